@@ -1,0 +1,87 @@
+#include "cli.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+namespace lumivex::cli {
+using platform::Answer;
+using platform::Buttons;
+
+Answer StderrPrompter::show(const platform::Message& message) {
+    ++shown_;
+    printMessage(std::cerr, message);
+    switch (message.buttons) {
+        case Buttons::Ok: return Answer::Ok;
+        case Buttons::OkCancel:
+            return policy_ == Policy::Yes ? Answer::Ok : Answer::Cancel;
+        case Buttons::YesNo:
+        case Buttons::YesNoCancel:
+            if (policy_ == Policy::Yes) return Answer::Yes;
+            if (policy_ == Policy::No) return Answer::No;
+            return platform::safeAnswer(message.buttons);
+    }
+    return Answer::Cancel;
+}
+
+const Command* Registry::find(const std::string& name) const {
+    auto it = commands_.find(name);
+    return it == commands_.end() ? nullptr : &it->second;
+}
+
+std::optional<int> parseInt(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || v < -1000000000L || v > 1000000000L) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+std::optional<double> parseNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+bool splitAssignment(const std::string& arg, std::string& name, std::string& value) {
+    auto eq = arg.find('=');
+    if (eq == std::string::npos || eq == 0) return false;
+    name = arg.substr(0, eq);
+    value = arg.substr(eq + 1);
+    return true;
+}
+
+int usageError(Context& ctx, const Command& cmd, const std::string& why) {
+    ctx.err << "lumivex-cli " << cmd.name << ": " << why << "\n"
+            << "usage: lumivex-cli [--app-dir DIR] " << cmd.synopsis << "\n"
+            << "Try 'lumivex-cli " << cmd.name << " --help'.\n";
+    return kUsage;
+}
+
+void printMessage(std::ostream& out, const platform::Message& message) {
+    if (!message.title.empty()) out << message.title << "\n";
+    for (const auto& line : message.lines) out << line << "\n";
+}
+
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    static const char* hex = "0123456789abcdef";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c >= 0x7F) {
+            // Record texts are single-byte; show bytes beyond ASCII as Latin-1.
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace lumivex::cli

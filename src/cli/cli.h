@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/app_folder.h"
+#include "platform/prompter.h"
+
+namespace lumivex::cli {
+
+// Exit codes shared by every command.
+enum Exit : int { kOk = 0, kUsage = 1, kBadFile = 2, kRefused = 3 };
+
+// Message boxes become their title and lines on stderr; a question takes its
+// answer from --yes/--no, and the safe answer (No, Cancel) without them.
+class StderrPrompter : public platform::Prompter {
+public:
+    enum class Policy { Safe, Yes, No };
+    explicit StderrPrompter(Policy policy) : policy_(policy) {}
+    platform::Answer show(const platform::Message& message) override;
+    int shown() const { return shown_; }
+
+private:
+    Policy policy_;
+    int shown_ = 0;
+};
+
+struct Context {
+    platform::AppFolder folder;
+    StderrPrompter& prompter;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+using Args = std::vector<std::string>;
+
+struct Command {
+    std::string name;
+    std::string synopsis;  // one line: "new FILE -n N"
+    std::string help;      // the whole --help text after the synopsis
+    std::function<int(Context&, const Args&, const Command&)> run;
+};
+
+class Registry {
+public:
+    void add(Command command) { commands_[command.name] = std::move(command); }
+    const Command* find(const std::string& name) const;
+    const std::map<std::string, Command>& all() const { return commands_; }
+
+private:
+    std::map<std::string, Command> commands_;
+};
+
+// Helpers for command arguments.
+std::optional<int> parseInt(const std::string& text);
+std::optional<double> parseNumber(const std::string& text);
+bool splitAssignment(const std::string& arg, std::string& name, std::string& value);
+int usageError(Context& ctx, const Command& cmd, const std::string& why);
+// Prints a message as its title and lines, for refusals that exit 3.
+void printMessage(std::ostream& out, const platform::Message& message);
+std::string jsonString(const std::string& text);
+
+void registerSessionCommands(Registry& registry);
+
+}  // namespace lumivex::cli

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/event_pump.h"
+#include "platform/prompter.h"
+#include "session/segment_record.h"
+
+namespace lumivex::testing {
+
+// Answers message boxes from a script and records every box shown. Without a
+// scripted answer a box gets its safe answer.
+class ScriptedPrompter : public platform::Prompter {
+public:
+    platform::Answer show(const platform::Message& message) override;
+    void answer(platform::Answer a) { script_.push_back(a); }
+    const std::vector<platform::Message>& shown() const { return shown_; }
+    const platform::Message& last() const { return shown_.back(); }
+    void clear() { shown_.clear(); }
+
+private:
+    std::deque<platform::Answer> script_;
+    std::vector<platform::Message> shown_;
+};
+
+class FakeClock : public platform::Clock {
+public:
+    double seconds() const override { return now; }
+    double now = 0;
+};
+
+// Each pump advances the fake clock by one tick and runs the tick handler.
+class FakePump : public platform::EventPump {
+public:
+    FakePump(FakeClock& clock, double tickSeconds = 0.01) : clock_(clock), tick_(tickSeconds) {}
+    void runPending() override {
+        clock_.now += tick_;
+        ++pumps;
+        if (onTick) onTick();
+    }
+    std::function<void()> onTick;
+    int pumps = 0;
+
+private:
+    FakeClock& clock_;
+    double tick_;
+};
+
+// A fresh folder per test, removed afterwards.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::vector<std::uint8_t> readBytes(const std::filesystem::path& path);
+void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+void writeText(const std::filesystem::path& path, const std::string& text);
+std::string readText(const std::filesystem::path& path);
+
+// A regular record with the given frequencies and time, prepared code bytes.
+session::SegmentRecord regular(float f1 = 8.0f, const char* time = " 0:20.0");
+session::SegmentRecord special(session::Kind kind);
+// Writes a session file from a pattern such as "R BF R SS R" (BF = two records).
+void writePattern(const std::filesystem::path& path, const std::string& pattern);
+
+}  // namespace lumivex::testing
