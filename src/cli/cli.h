@@ -65,5 +65,14 @@ void printMessage(std::ostream& out, const platform::Message& message);
 std::string jsonString(const std::string& text);
 
 void registerSessionCommands(Registry& registry);
+void registerTableCommands(Registry& registry);
+void registerFileCommands(Registry& registry);
+void registerRandomCommands(Registry& registry);
+void registerSpecialCommands(Registry& registry);
+void registerLinkCommands(Registry& registry);
+void registerSoundCommands(Registry& registry);
+void registerSrecCommands(Registry& registry);
+void registerPrintCommands(Registry& registry);
+void registerAlbumCommands(Registry& registry);
 
 }  // namespace lumivex::cli

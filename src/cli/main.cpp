@@ -29,6 +29,15 @@ void printOverview(const Registry& registry) {
 int main(int argc, char** argv) {
     Registry registry;
     registerSessionCommands(registry);
+    registerTableCommands(registry);
+    registerFileCommands(registry);
+    registerRandomCommands(registry);
+    registerSpecialCommands(registry);
+    registerLinkCommands(registry);
+    registerSoundCommands(registry);
+    registerSrecCommands(registry);
+    registerPrintCommands(registry);
+    registerAlbumCommands(registry);
 
     std::optional<std::string> appDir;
     StderrPrompter::Policy policy = StderrPrompter::Policy::Safe;

@@ -9,12 +9,10 @@ std::string writeStatement(const std::vector<WriteValue>& values) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i) line += ',';
         const WriteValue& v = values[i];
-        if (auto q = std::get_if<Quoted>(&v)) {
-            line += '"' + q->text + '"';
-        } else if (auto d = std::get_if<double>(&v)) {
-            line += platform::numberText(*d, 15);
-        } else {
-            line += std::get<bool>(v) ? "#TRUE#" : "#FALSE#";
+        switch (v.type) {
+            case WriteValue::Type::Text: line += '"' + v.text + '"'; break;
+            case WriteValue::Type::Number: line += platform::numberText(v.number, 15); break;
+            case WriteValue::Type::Truth: line += v.truth ? "#TRUE#" : "#FALSE#"; break;
         }
     }
     return line + "\r\n";

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace lumivex::session {
@@ -13,7 +12,15 @@ namespace lumivex::session {
 struct Quoted {
     std::string text;
 };
-using WriteValue = std::variant<Quoted, double, bool>;
+struct WriteValue {
+    enum class Type { Text, Number, Truth } type;
+    std::string text;
+    double number = 0;
+    bool truth = false;
+    WriteValue(Quoted q) : type(Type::Text), text(std::move(q.text)) {}
+    WriteValue(double d) : type(Type::Number), number(d) {}
+    WriteValue(bool b) : type(Type::Truth), truth(b) {}
+};
 
 std::string writeStatement(const std::vector<WriteValue>& values);
 

@@ -1,0 +1,3 @@
+# Benchmarks of later areas.
+list(APPEND LUMIVEX_BENCH_SOURCES
+)

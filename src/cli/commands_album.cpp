@@ -1,0 +1,7 @@
+#include "cli.h"
+
+namespace lumivex::cli {
+
+void registerAlbumCommands(Registry&) {}
+
+}  // namespace lumivex::cli

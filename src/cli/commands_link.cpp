@@ -1,0 +1,7 @@
+#include "cli.h"
+
+namespace lumivex::cli {
+
+void registerLinkCommands(Registry&) {}
+
+}  // namespace lumivex::cli

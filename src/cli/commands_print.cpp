@@ -1,0 +1,7 @@
+#include "cli.h"
+
+namespace lumivex::cli {
+
+void registerPrintCommands(Registry&) {}
+
+}  // namespace lumivex::cli

@@ -1,0 +1,7 @@
+#include "cli.h"
+
+namespace lumivex::cli {
+
+void registerRandomCommands(Registry&) {}
+
+}  // namespace lumivex::cli

@@ -1,0 +1,7 @@
+#include "cli.h"
+
+namespace lumivex::cli {
+
+void registerSpecialCommands(Registry&) {}
+
+}  // namespace lumivex::cli

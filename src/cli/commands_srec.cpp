@@ -1,0 +1,7 @@
+#include "cli.h"
+
+namespace lumivex::cli {
+
+void registerSrecCommands(Registry&) {}
+
+}  // namespace lumivex::cli

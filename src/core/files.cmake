@@ -1,0 +1,3 @@
+# Core sources of the files area.
+list(APPEND LUMIVEX_CORE_SOURCES
+)

@@ -1,0 +1,3 @@
+# Core sources of the rules area.
+list(APPEND LUMIVEX_CORE_SOURCES
+)

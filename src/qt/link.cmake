@@ -1,0 +1,3 @@
+# Qt adapter sources of the link area.
+list(APPEND LUMIVEX_QT_SOURCES
+)

@@ -1,0 +1,3 @@
+# Simulator sources.
+list(APPEND LUMIVEX_SIM_SOURCES
+)

@@ -1,0 +1,38 @@
+#include "app_context.h"
+
+#include <QStandardPaths>
+#include <cmath>
+
+namespace lumivex::ui {
+
+bool AppContext::acquireInstanceLock() {
+    lock = std::make_unique<QLockFile>(
+        QString::fromStdString(folder.file(platform::names::kLock).string()));
+    lock->setStaleLockTime(0);  // a lock left by a crashed copy is detected by its process id
+    return lock->tryLock(100);
+}
+
+std::optional<platform::AppFolder> resolveAppFolder(const QStringList& arguments, QString* error) {
+    std::optional<std::string> explicitDir;
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == "--app-dir" && i + 1 < arguments.size()) {
+            explicitDir = arguments[i + 1].toStdString();
+        } else if (arguments[i].startsWith("--app-dir=")) {
+            explicitDir = arguments[i].mid(10).toStdString();
+        }
+    }
+    std::string err;
+    auto folder = platform::AppFolder::resolve(
+        explicitDir, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString(),
+        &err);
+    if (!folder && error) *error = QString::fromStdString(err);
+    return folder;
+}
+
+double pixelsToTwips(int pixels, double dpi) { return pixels * 1440.0 / (dpi > 0 ? dpi : 96.0); }
+
+int twipsToPixels(double twips, double dpi) {
+    return static_cast<int>(std::lround(twips * (dpi > 0 ? dpi : 96.0) / 1440.0));
+}
+
+}  // namespace lumivex::ui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QLockFile>
+#include <memory>
+#include <optional>
+
+#include "message_box_prompter.h"
+#include "platform/app_folder.h"
+#include "qt_platform.h"
+#include "session/segment_table.h"
+#include "session/settings.h"
+
+namespace lumivex::ui {
+
+// The program's shared state: the application folder, the host seams and the
+// open session. One per running program; windows reach it by reference.
+struct AppContext {
+    explicit AppContext(platform::AppFolder f) : folder(std::move(f)) {}
+
+    platform::AppFolder folder;
+    MessageBoxPrompter prompter;
+    qt::QtEventPump pump;
+    qt::QtClock clock;
+    session::Settings settings;
+    session::SegmentTable table;
+    session::PrintFont printerFont;  // remembered at start, put back at shut-down
+
+    // Holds the single-instance lock while the program runs.
+    std::unique_ptr<QLockFile> lock;
+    // Takes the lock; false when another copy of the program holds it.
+    bool acquireInstanceLock();
+};
+
+// Resolves the application folder from --app-dir, LUMIVEX_HOME or the per-user
+// data folder.
+std::optional<platform::AppFolder> resolveAppFolder(const QStringList& arguments, QString* error);
+
+// Twips (the unit of stored window positions) and pixels at the screen's DPI.
+double pixelsToTwips(int pixels, double dpi);
+int twipsToPixels(double twips, double dpi);
+
+}  // namespace lumivex::ui

@@ -1,0 +1,3 @@
+# Window sources added by later work.
+list(APPEND LUMIVEX_UI_SOURCES
+)

@@ -1,0 +1,3 @@
+# Core tests of the album area.
+list(APPEND CORE_TEST_SOURCES
+)

@@ -1,0 +1,3 @@
+# Core tests of the files area.
+list(APPEND CORE_TEST_SOURCES
+)

@@ -1,0 +1,3 @@
+# Core tests of the print area.
+list(APPEND CORE_TEST_SOURCES
+)

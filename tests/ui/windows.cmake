@@ -1,0 +1,1 @@
+# Window tests added by later work (lumivex_ui_test(name)).
