@@ -26,6 +26,14 @@ SegmentTable::OpenResult SegmentTable::open(const std::filesystem::path& path, s
     return OpenResult::Ok;
 }
 
+SegmentTable::OpenResult SegmentTable::reopen(PrepareContext ctx, std::string* error) {
+    std::filesystem::path path = workingPath_;
+    OpenResult r = open(path, error);
+    if (r != OpenResult::Ok) return r;
+    if (!prepareAll(ctx)) return OpenResult::CannotOpen;
+    return OpenResult::Ok;
+}
+
 void SegmentTable::close() {
     file_.close();
     count_ = 0;

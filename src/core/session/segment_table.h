@@ -26,6 +26,10 @@ public:
     OpenResult open(const std::filesystem::path& path, std::string* error = nullptr);
     void close();
     bool isOpen() const { return file_.isOpen(); }
+    // The reopen path of Open: opens the working file again, checks its
+    // length, recounts and prepares every record with `ctx` (Open asks for a
+    // soft start; Insert and Paste suppress the first-segment marking).
+    OpenResult reopen(PrepareContext ctx, std::string* error = nullptr);
 
     int count() const { return count_; }
     void recount();
