@@ -9,6 +9,7 @@
 
 #include "platform/app_folder.h"
 #include "platform/prompter.h"
+#include "session/segment_record.h"
 
 namespace lumivex::cli {
 
@@ -65,6 +66,9 @@ void printMessage(std::ostream& out, const platform::Message& message);
 std::string jsonString(const std::string& text);
 
 void registerSessionCommands(Registry& registry);
+// Extra JSON members that `dump` adds to record `index` (e.g. the decoded
+// controls of a special segment, as `,"bf":{...}`); empty for none.
+std::string specialDumpFields(const std::vector<session::SegmentRecord>& records, std::size_t index);
 void registerTableCommands(Registry& registry);
 void registerFileCommands(Registry& registry);
 void registerRandomCommands(Registry& registry);

@@ -77,7 +77,8 @@ int runNew(Context& ctx, const Args& args, const Command& cmd) {
 
 // ---- dump ------------------------------------------------------------------
 
-void dumpRecord(std::ostream& out, const SegmentRecord& r) {
+void dumpRecord(std::ostream& out, const std::vector<SegmentRecord>& records, std::size_t index) {
+    const SegmentRecord& r = records[index];
     using platform::floatRoundTrip;
     out << "{\"SegNum\":" << r.SegNum << ",\"StartFreq1\":" << floatRoundTrip(r.StartFreq1)
         << ",\"StartBrite1\":" << int(r.StartBrite1) << ",\"StartFreq2\":" << floatRoundTrip(r.StartFreq2)
@@ -86,7 +87,7 @@ void dumpRecord(std::ostream& out, const SegmentRecord& r) {
         << ",\"FinFreq2\":" << floatRoundTrip(r.FinFreq2) << ",\"FinBrite2\":" << int(r.FinBrite2)
         << ",\"FinPitch\":" << r.FinPitch << ",\"SegTime\":" << jsonString(r.segTime()) << ",\"Codes\":[";
     for (std::size_t i = 0; i < r.Codes.size(); ++i) out << (i ? "," : "") << int(r.Codes[i]);
-    out << "]}";
+    out << "]" << specialDumpFields(records, index) << "}";
 }
 
 int runDump(Context& ctx, const Args& args, const Command& cmd) {
@@ -98,7 +99,7 @@ int runDump(Context& ctx, const Args& args, const Command& cmd) {
     ctx.out << "{\"segments\":[";
     for (std::size_t i = 0; i < records->size(); ++i) {
         if (i) ctx.out << ",";
-        dumpRecord(ctx.out, (*records)[i]);
+        dumpRecord(ctx.out, *records, i);
     }
     ctx.out << "],\"total_time\":\"" << totalTime(table) << "\"}\n";
     return kOk;
