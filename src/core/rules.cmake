@@ -1,3 +1,4 @@
 # Core sources of the rules area.
 list(APPEND LUMIVEX_CORE_SOURCES
+  session/table_ops.cpp
 )
