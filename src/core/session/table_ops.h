@@ -1,18 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/app_folder.h"
 #include "platform/prompter.h"
 #include "session/segment_record.h"
 #include "session/segment_table.h"
+#include "session/table_rules.h"
 
 namespace lumivex::session {
-
-// What the insertion check is about to insert; it decides the classes of the
-// inserted content's two ends.
-enum class PendingOp : std::uint8_t { InsertRegular = 1, InsertBf = 2, InsertSs = 3, Paste = 4 };
 
 // What a table operation needs from its caller: the open session, the folder
 // of the clipboard and scratch files, and the message boxes.
@@ -22,7 +21,46 @@ struct TableHost {
     platform::Prompter& prompter;
 };
 
+// Done: the table changed. Refused: a rule said no (its message was shown);
+// file, marks and dirty flag are as they were. Cancelled: the user said no, or
+// there was nothing to do. Failed: a file could not be read or written (a
+// message was shown; the working file is as it was).
 enum class OpStatus { Done, Refused, Cancelled, Failed };
+
+// The clipboard "Temp.clp" in the application folder. It outlives the session
+// (and the process), so everything Paste needs is read back from the file:
+// the records and the classes of their two ends.
+struct Clipboard {
+    std::vector<SegmentRecord> records;
+    RangeClasses classes;
+    bool intact = true;  // whole pairs, no two BF or two SS without a regular between
+};
+// Nothing when the clipboard is missing, empty or not a whole number of records.
+std::optional<Clipboard> readClipboard(const platform::AppFolder& folder);
+// Records in the clipboard; Paste is enabled while this is not 0.
+int clipboardCount(const platform::AppFolder& folder);
+
+// "All": the whole table.
+void selectAll(SegmentTable& table);
+// "Okay" of "Select Segment Boundaries".
+void applyBoundaries(SegmentTable& table, std::string_view startText, std::string_view finishText);
+
+// Copy the marked range (widened to whole pairs first) to the clipboard.
+OpStatus copyMarked(TableHost& host);
+// Copy, then delete the marked range; the copy stays even when the deletion is refused.
+OpStatus cutMarked(TableHost& host);
+// Insert the clipboard before the current segment.
+OpStatus paste(TableHost& host);
+// Insert a new regular segment, leading from the segment before into the one after.
+OpStatus insertSegment(TableHost& host);
+// Ask, then delete the current segment (a whole pair when it is one).
+OpStatus deleteSegment(TableHost& host);
+
+// The record Insert Segment builds for an insertion before record p of
+// `records` (prepared as record 1); nothing when no regular record lies at or
+// after p.
+std::optional<SegmentRecord> newSegmentBefore(const std::vector<SegmentRecord>& records, int p);
+
 
 // Inserts the prepared records (one regular/SS record, or a BF pair) before the current segment
 // under the table rules; for InsertBf/InsertSs the current segment becomes P + M afterwards.
