@@ -18,7 +18,10 @@ struct AppContext {
     explicit AppContext(platform::AppFolder f) : folder(std::move(f)) {}
 
     platform::AppFolder folder;
-    MessageBoxPrompter prompter;
+    MessageBoxPrompter messageBoxes;
+    // Every message of the program goes through this; tests put a scripted one here.
+    platform::Prompter* prompterOverride = nullptr;
+    platform::Prompter& prompter() { return prompterOverride ? *prompterOverride : messageBoxes; }
     qt::QtEventPump pump;
     qt::QtClock clock;
     session::Settings settings;

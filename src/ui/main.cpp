@@ -28,12 +28,12 @@ int main(int argc, char** argv) {
                        font.bold(), font.italic(), 0};
 
     const bool another = !app.acquireInstanceLock();
-    session::StartupResult start = session::startUp(app.folder, app.prompter, app.printerFont, another);
+    session::StartupResult start = session::startUp(app.folder, app.prompter(), app.printerFont, another);
     if (!start.proceed) return 1;
     app.settings = start.settings;
 
     ui::MainWindow window(app);
-    app.prompter.setParent(&window);
+    app.messageBoxes.setParent(&window);
     window.restorePosition();
     window.show();
     return application.exec();

@@ -1,44 +1,333 @@
 #include "main_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "editor_panel.h"
+#include "panels.h"
 #include "session/startup.h"
+#include "session_grid.h"
+#include "toolbar_button.h"
 
 namespace lumivex::ui {
+namespace {
+struct ToolbarSpec {
+    const char* caption;
+    const char* tip;
+};
+const ToolbarSpec kToolbar[12] = {
+    {"Close File", "Close current session file"},
+    {"Open File", "Open existing session file"},
+    {"Save File", "Save current session file"},
+    {"Insert Segment", "Insert a segment into session file"},
+    {"Delete Segment", "Delete segment from session file"},
+    {"Update Code", "Update Lumivex code"},
+    {"Session Mangr.", "Send session data to Lumivex"},
+    {"Sound Files", "Open sound table editor"},
+    {"Edit Aux Segment", ""},
+    {"New File", "Create a new session file"},
+    {"Convert Ses Files", "Convert old session files to new format"},
+    {"View Realtime", "Click for realtime viewing of editor data"},
+};
+}  // namespace
 
 MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), app_(app) {
     setObjectName("frmSegEdit");
     setWindowTitle(session::kAppTitle);
+
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
+    layout->setSpacing(6);
+    buildToolbar(layout);
+    openNew_ = new OpenNewPanel(central);
+    layout->addWidget(openNew_);
+    boundaries_ = new BoundariesPanel(central);
+    layout->addWidget(boundaries_);
+    buildSessionArea(layout);
+    buildTimePanel(layout);
     status_ = new QLabel(tr("No session open. Use File > New or File > Open."), central);
     status_->setObjectName("fraStatus");
-    status_->setAlignment(Qt::AlignCenter);
     layout->addWidget(status_);
-    setCentralWidget(central);
-    resize(900, 560);
+    layout->addStretch();
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(central);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    setCentralWidget(scroll);
     buildMenus();
+
+    connect(openNew_, &OpenNewPanel::accepted, this, [this](const QString&) { cmdNew(); });
+    connect(boundaries_, &BoundariesPanel::accepted, this, &MainWindow::applyBoundaries);
 
     // The send timer: 10 ms at start, whatever transfer rate the settings hold.
     timer_.setObjectName("Timer1");
     timer_.setInterval(10);
     connect(&timer_, &QTimer::timeout, this, &MainWindow::onTick);
     timer_.start();
+
+    hideSession();
+    // Room for the table, the editor and the time panel without scrolling.
+    gridFrame_->show();
+    editorPanel_->show();
+    QSize wanted = central->sizeHint() + QSize(24, menuBar()->sizeHint().height() + 24);
+    gridFrame_->hide();
+    editorPanel_->hide();
+    if (QScreen* s = QGuiApplication::primaryScreen()) wanted = wanted.boundedTo(s->availableSize());
+    resize(wanted);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildToolbar(QVBoxLayout* into) {
+    auto* bar = new QFrame(this);
+    bar->setObjectName("fraFakeToolBar");
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+    for (int i = 0; i < 12; ++i) {
+        auto* b = new ToolbarButton(i, tr(kToolbar[i].caption), tr(kToolbar[i].tip), bar);
+        connect(b, &ToolbarButton::clicked, this, &MainWindow::toolbarClick);
+        toolbar_[i] = b;
+        row->addWidget(b);
+    }
+    into->addWidget(bar);
+}
+
+void MainWindow::buildSessionArea(QVBoxLayout* into) {
+    gridFrame_ = new QFrame(this);
+    gridFrame_->setObjectName("fraGrid2");
+    gridFrame_->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(gridFrame_);
+    grid_ = new SessionGrid(gridFrame_);
+    row->addWidget(grid_, 1);
+    auto* side = new QVBoxLayout;
+    segmentBox_ = new QSpinBox(gridFrame_);
+    segmentBox_->setObjectName("txtSegNum");
+    segmentBox_->setMinimum(1);
+    segmentBox_->setToolTip(tr("Segment shown in the editor"));
+    segmentBox_->setAccessibleName(tr("Current segment"));
+    vslider_ = new QSlider(Qt::Vertical, gridFrame_);
+    vslider_->setObjectName("VSlider2");
+    vslider_->setInvertedAppearance(true);
+    vslider_->setInvertedControls(true);
+    vslider_->setMinimum(1);
+    vslider_->setAccessibleName(tr("Segment selector"));
+    side->addWidget(segmentBox_);
+    side->addWidget(vslider_, 1);
+    row->addLayout(side);
+    into->addWidget(gridFrame_);
+
+    editorPanel_ = new EditorPanel(editor_, this);
+    into->addWidget(editorPanel_);
+
+    connect(vslider_, &QSlider::valueChanged, this, [this](int v) {
+        if (!updating_) selectSegment(v, !(QGuiApplication::mouseButtons() & Qt::LeftButton) || !grid_->underMouse());
+    });
+    connect(segmentBox_, &QSpinBox::valueChanged, this, [this](int v) {
+        if (!updating_) selectSegment(v, true);
+    });
+    connect(grid_, &SessionGrid::cellClicked, this, &MainWindow::onCellClicked);
+    connect(grid_, &SessionGrid::markAnchored, this, [this](int seg) {
+        app_.table.selStart = app_.table.selFinish = seg;
+        refreshMarks();
+    });
+    connect(grid_, &SessionGrid::markDragged, this, [this](int anchor, int seg) {
+        app_.table.selStart = std::min(anchor, seg);
+        app_.table.selFinish = std::max(anchor, seg);
+        selectSegment(seg, false);
+        refreshMarks();
+    });
+    connect(grid_, &SessionGrid::markReleased, this, [this] {
+        app_.table.widenMarksToPairs();
+        refreshMarks();
+        loadCurrent();
+    });
+    connect(grid_, &SessionGrid::wheelScrolled, this, [this](int rows) {
+        grid_->setFirstSegment(std::clamp(grid_->firstSegment() + rows, 1,
+                                          std::max(1, app_.table.count() - grid_->visibleRows() + 1)));
+    });
+    connect(editorPanel_, &EditorPanel::paramClicked, this, &MainWindow::onParamClicked);
+    connect(editorPanel_, &EditorPanel::headingClicked, this, &MainWindow::onHeadingClicked);
+    connect(editorPanel_, &EditorPanel::sliderMoved, this, &MainWindow::onSliderMoved);
+    connect(editorPanel_, &EditorPanel::typedValueEntered, this,
+            [this](int v) { editorPanel_->slider()->setValue(v); });
+    connect(editorPanel_, &EditorPanel::letterTyped, this, &MainWindow::onLetter);
+    connect(editorPanel_, &EditorPanel::boxClicked, this, &MainWindow::onBoxClicked);
+    connect(editorPanel_, &EditorPanel::tableClicked, this, &MainWindow::onTableClicked);
+}
+
+void MainWindow::buildTimePanel(QVBoxLayout* into) {
+    auto* panel = new QFrame(this);
+    panel->setObjectName("fraTimeManager");
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* g = new QGridLayout(panel);
+    auto addRow = [&](int col, const QString& caption, const char* name) {
+        auto* c = new QLabel(caption, panel);
+        auto* v = new QLabel(panel);
+        v->setObjectName(name);
+        v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        QFont f = v->font();
+        f.setBold(true);
+        v->setFont(f);
+        g->addWidget(c, 0, col);
+        g->addWidget(v, 1, col);
+        return v;
+    };
+    sessionName_ = addRow(0, tr("Session Name"), "lblSessionName");
+    totalTime_ = addRow(1, tr("Total Session Time"), "lblTotalTime");
+    selectedTime_ = addRow(2, tr("Time to end of selected Segment"), "lblSelectedTime");
+    into->addWidget(panel);
+}
+
+QAction* MainWindow::addCommand(QMenu* menu, const QString& name, const QString& caption,
+                                void (MainWindow::*slot)()) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    if (slot) {
+        connect(a, &QAction::triggered, this, slot);
+    } else {
+        QString plain = caption;
+        plain.remove('&');
+        connect(a, &QAction::triggered, this, [this, plain] { notAvailable(plain); });
+    }
+    actions_[name] = a;
+    return a;
+}
+
+QAction* MainWindow::action(const QString& name) const {
+    auto it = actions_.find(name);
+    return it == actions_.end() ? nullptr : it->second;
 }
 
 void MainWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    QAction* exit = file->addAction(tr("E&xit"));
-    exit->setObjectName("mnuExit");
-    connect(exit, &QAction::triggered, this, &QWidget::close);
+    addCommand(file, "mnuNew", tr("&New"), &MainWindow::cmdNew)->setShortcut(QKeySequence::New);
+    addCommand(file, "mnuOpen", tr("&Open"), &MainWindow::cmdOpen)->setShortcut(QKeySequence::Open);
+    addCommand(file, "mnuSave", tr("&Save"), &MainWindow::cmdSave)->setShortcut(QKeySequence::Save);
+    addCommand(file, "mnuSaveAs", tr("Save &As"), &MainWindow::cmdSaveAs)->setShortcut(QKeySequence("Ctrl+Shift+S"));
+    addCommand(file, "mnuClose", tr("&Close"), &MainWindow::cmdClose)->setShortcut(QKeySequence("Ctrl+W"));
+    addCommand(file, "mnuUnzip", tr("&Unzip Factory Sessions"), &MainWindow::cmdUnzip);
+    addCommand(file, "mnuRename", tr("&Rename File"), &MainWindow::cmdRename);
+    addCommand(file, "mnuDeleteFile", tr("&Delete File"), &MainWindow::cmdDeleteFile);
+    file->addSeparator();
+    addCommand(file, "mnuPrintSetup", tr("Prin&ter Setup"));
+    addCommand(file, "mnuPrint", tr("&Print"))->setShortcut(QKeySequence::Print);
+    file->addSeparator();
+    addCommand(file, "mnuExit", tr("E&xit"), &MainWindow::cmdExit);
+
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    addCommand(edit, "mnuCut", tr("Cu&t"), &MainWindow::cmdCut)->setShortcut(QKeySequence::Cut);
+    addCommand(edit, "mnuCopy", tr("&Copy"), &MainWindow::cmdCopy)->setShortcut(QKeySequence::Copy);
+    addCommand(edit, "mnuPaste", tr("&Paste"), &MainWindow::cmdPaste)->setShortcut(QKeySequence::Paste);
+    QMenu* select = edit->addMenu(tr("Se&lect"));
+    select->setObjectName("mnuSelect");
+    actions_["mnuSelect"] = select->menuAction();
+    addCommand(select, "mnuSlctAll", tr("&All"), &MainWindow::cmdSelectAll)->setShortcut(QKeySequence::SelectAll);
+    addCommand(select, "mnuSlctBndry", tr("&Segment Boundaries"), &MainWindow::cmdSelectBoundaries);
+    addCommand(edit, "mnuInsertRow", tr("&Insert Segment"), &MainWindow::cmdInsert)->setShortcut(QKeySequence("Ins"));
+    addCommand(edit, "mnuDeleteRow", tr("&Delete Segment"), &MainWindow::cmdDelete)->setShortcut(QKeySequence::Delete);
+
+    QMenu* port = menuBar()->addMenu(tr("Serial &Port"));
+    addCommand(port, "mnuSetPort", tr("Set &Comm Port"));
+    addCommand(port, "mnuChngRate", tr("Change &data transfer rate"));
+
+    QMenu* util = menuBar()->addMenu(tr("&Utilities"));
+    addCommand(util, "mnuSessionMgr", tr("&Session Manager"));
+    addCommand(util, "mnuUploadCode", tr("&UpLoad Code to Lumivex"));
+    addCommand(util, "mnuSeshnIncFile", tr("&Make Session Include File"));
+    addCommand(util, "mnuConvSX", tr("Convert S&X file to binary format"));
+    addCommand(util, "mnuViewADC", tr("View &ADC Data"))->setCheckable(true);
+    addCommand(util, "mnuViewBuffer", tr("View &Buffer Codes"))->setCheckable(true);
+    addCommand(util, "mnuViewRealTime", tr("View &Real Time Updates"));
+    addCommand(util, "mnuRepeatDelay", tr("Ad&just segment repeat time delay"));
+    addCommand(util, "mnuSoundTables", tr("Edit S&ound Tables"));
+    addCommand(util, "mnuSupplemental", tr("Edit Su&pplemental Commands"));
+    addCommand(util, "mnuBiofeedback", tr("Edit Bio&feedback Segment"));
+    addCommand(util, "mnuConvFormat", tr("&Convert sessions to new format"));
+    QMenu* random = util->addMenu(tr("Ra&ndom Options"));
+    random->setObjectName("mnuRandom");
+    actions_["mnuRandom"] = random->menuAction();
+    addCommand(random, "mnuRandomize", tr("&Randomize Selected Segments"));
+    addCommand(random, "mnuRandomPrefs", tr("&Edit Random Preferences"));
+
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    addCommand(help, "mnuAbout", tr("&About Lumivex Editor/Uploader"));
+    QMenu* rev = help->addMenu(tr("&Revision Documentation"));
+    addCommand(rev, "mnuRevEditor", tr("&Windows Session Editor"));
+    addCommand(rev, "mnuRevOS", tr("&Lumivex OS Code"));
+
+    applyEngineeringMode(false);
 }
 
-void MainWindow::onTick() {}
+void MainWindow::applyEngineeringMode(bool on) {
+    engineering_ = on;
+    toolbar_[10]->setText(on ? tr("Convert SX file") : tr("Convert Ses Files"));
+    toolbar_[10]->setToolTip(on ? tr("Convert SX files to LTS format")
+                                : tr("Convert old session files to new format"));
+    for (const char* name : {"mnuConvSX", "mnuSeshnIncFile", "mnuViewADC", "mnuViewBuffer"}) {
+        action(name)->setVisible(on);
+    }
+    action("mnuConvSX")->setEnabled(on);
+    action("mnuSeshnIncFile")->setEnabled(on);
+}
+
+void MainWindow::onLetter(char letter) {
+    switch (engineeringKeys_.key(letter)) {
+        case editing::EngineeringKeys::Change::SwitchOn: applyEngineeringMode(true); break;
+        case editing::EngineeringKeys::Change::SwitchOff: applyEngineeringMode(false); break;
+        case editing::EngineeringKeys::Change::None: break;
+    }
+}
+
+void MainWindow::notAvailable(const QString& command) {
+    app_.prompter().show({session::kAppTitle,
+                          {"\"" + command.toStdString() + "\" is not available in this version of the editor."},
+                          platform::Buttons::Ok,
+                          platform::Icon::Information});
+}
+
+void MainWindow::toolbarClick(int index, int button) {
+    // Whatever the editor holds is committed before another command runs.
+    editorPanel_->commitTypedValue();
+    if (gridFrame_->isVisible()) storeEditor();
+    closePopups();
+    extendedFlag_ = index == 6 && button == 2 && engineering_;
+    switch (index) {
+        case 0: cmdClose(); break;
+        case 1: cmdOpen(); break;
+        case 2: button == 2 ? cmdSaveAs() : cmdSave(); break;
+        case 3: cmdInsert(); break;
+        case 4: cmdDelete(); break;
+        case 5: action("mnuUploadCode")->trigger(); break;
+        case 6: action("mnuSessionMgr")->trigger(); break;
+        case 7: action("mnuSoundTables")->trigger(); break;
+        case 8: action(button == 2 ? "mnuSupplemental" : "mnuBiofeedback")->trigger(); break;
+        case 9: openNew_->open(); break;
+        case 10: action(engineering_ ? "mnuConvSX" : "mnuConvFormat")->trigger(); break;
+        case 11: action("mnuViewRealTime")->trigger(); break;
+        default: break;
+    }
+}
+
+void MainWindow::closePopups() {
+    editorPanel_->commitTypedValue();
+    boundaries_->hide();
+    openNew_->hide();
+    endGlobalMode();
+}
 
 void MainWindow::restorePosition() {
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
@@ -47,7 +336,6 @@ void MainWindow::restorePosition() {
     const QRect area = screen->availableVirtualGeometry();
     double top = session::clampPosition(app_.settings.windowTop, pixelsToTwips(area.bottom(), dpi));
     double left = session::clampPosition(app_.settings.windowLeft, pixelsToTwips(area.right(), dpi));
-    if (left != app_.settings.windowLeft) resize(twipsToPixels(8925, dpi), height());
     move(twipsToPixels(left, dpi), twipsToPixels(top, dpi));
 }
 
@@ -57,14 +345,18 @@ session::Settings MainWindow::currentSettings() const {
     const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
     s.windowTop = std::max(0.0, std::round(pixelsToTwips(y(), dpi)));
     s.windowLeft = std::max(0.0, std::round(pixelsToTwips(x(), dpi)));
+    s.viewAdcData = action("mnuViewADC")->isChecked();
+    s.viewBufferCodes = action("mnuViewBuffer")->isChecked();
     return s;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    editorPanel_->commitTypedValue();
+    if (gridFrame_->isVisible()) storeEditor();
     session::ShutdownHooks hooks;
     hooks.saveAs = [] { return false; };
     hooks.currentSettings = [this] { return currentSettings(); };
-    if (!session::shutDown(app_.table, app_.folder, app_.prompter, hooks)) {
+    if (!session::shutDown(app_.table, app_.folder, app_.prompter(), hooks)) {
         event->ignore();
         return;
     }

@@ -2,40 +2,144 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <array>
+#include <map>
 
 #include "app_context.h"
+#include "editing/engineering_mode.h"
+#include "editing/segment_editor.h"
 
+class QAction;
 class QLabel;
+class QMenu;
+class QSlider;
+class QSpinBox;
+class QFrame;
+class QVBoxLayout;
 
 namespace lumivex::ui {
 
-// frmSegEdit: the program's main window.
+class BoundariesPanel;
+class EditorPanel;
+class OpenNewPanel;
+class SessionGrid;
+class ToolbarButton;
+
+// frmSegEdit: the program's main window. It shows the open session as a table,
+// holds the segment editor and the pop-up panels, and routes every menu command
+// and toolbar button to the core.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(AppContext& app, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    // Places the window at the position kept in the settings (twips), or at 0
-    // on an axis where that position lies beyond the screen.
     void restorePosition();
-    // The settings as the window and its controls show them now.
     session::Settings currentSettings() const;
 
     QTimer& timer() { return timer_; }
-    // Whether the last close request ran the shut-down through.
     bool shutDownDone() const { return shutDownDone_; }
+    bool engineeringMode() const { return engineering_; }
+    bool extendedFlag() const { return extendedFlag_; }
+    bool globalMode() const { return globalMode_; }
+
+    // Named commands, for the toolbar and for tests.
+    QAction* action(const QString& objectName) const;
+    ToolbarButton* toolbarButton(int index) const { return toolbar_[index]; }
+    SessionGrid* grid() const { return grid_; }
+    QSlider* segmentSelector() const { return vslider_; }
+    EditorPanel* editorPanel() const { return editorPanel_; }
+    OpenNewPanel* openNewPanel() const { return openNew_; }
+    BoundariesPanel* boundariesPanel() const { return boundaries_; }
+    editing::SegmentEditor& editor() { return editor_; }
+    QString totalTimeText() const;
+    QString selectedTimeText() const;
+
+    // Shows the open session (after New, Open and every table operation).
+    void showSession();
+    // Hides the table and the editor (after Close).
+    void hideSession();
+    // Runs a toolbar button as a click with the given mouse button (1 left, 2 right).
+    void toolbarClick(int index, int button);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // construction
+    void buildToolbar(QVBoxLayout* into);
+    void buildSessionArea(QVBoxLayout* into);
+    void buildTimePanel(QVBoxLayout* into);
     void buildMenus();
+    QAction* addCommand(QMenu* menu, const QString& name, const QString& caption,
+                        void (MainWindow::*slot)() = nullptr);
+    void applyEngineeringMode(bool on);
+    void updateCommandStates();
+
+    // session display and editing
     void onTick();
+    void selectSegment(int segment, bool setMarks);
+    void loadCurrent();
+    void storeEditor();
+    void refreshTimes();
+    void refreshMarks();
+    void onCellClicked(int segment, int column);
+    void onParamClicked(int param);
+    void onHeadingClicked(int param);
+    void onSliderMoved(int value);
+    void onBoxClicked(int box, bool checked);
+    void onTableClicked(int table);
+    void onLetter(char letter);
+    void endGlobalMode();
+    void applyGlobalValue(const QString& text);
+    bool clipboardHasRecords() const;
+    void closePopups();
+    void notAvailable(const QString& command);
+
+    // commands
+    void cmdNew();
+    void cmdOpen();
+    void cmdSave();
+    void cmdSaveAs();
+    void cmdClose();
+    void cmdUnzip();
+    void cmdRename();
+    void cmdDeleteFile();
+    void cmdExit();
+    void cmdCut();
+    void cmdCopy();
+    void cmdPaste();
+    void cmdSelectAll();
+    void cmdSelectBoundaries();
+    void applyBoundaries(const QString& start, const QString& finish);
+    void cmdInsert();
+    void cmdDelete();
 
     AppContext& app_;
+    editing::SegmentEditor editor_;
+    editing::EngineeringKeys engineeringKeys_;
     QTimer timer_;
+    std::array<ToolbarButton*, 12> toolbar_{};
+    std::map<QString, QAction*> actions_;
+    QFrame* gridFrame_ = nullptr;
+    SessionGrid* grid_ = nullptr;
+    QSlider* vslider_ = nullptr;
+    QSpinBox* segmentBox_ = nullptr;
+    EditorPanel* editorPanel_ = nullptr;
+    OpenNewPanel* openNew_ = nullptr;
+    BoundariesPanel* boundaries_ = nullptr;
+    QLabel* sessionName_ = nullptr;
+    QLabel* totalTime_ = nullptr;
+    QLabel* selectedTime_ = nullptr;
     QLabel* status_ = nullptr;
     bool shutDownDone_ = false;
+    bool engineering_ = false;
+    bool extendedFlag_ = false;
+    bool globalMode_ = false;
+    int globalParam_ = 0;
+    int flashTicks_ = 0;
+    bool flashOn_ = false;
+    bool updating_ = false;
 };
 
 }  // namespace lumivex::ui

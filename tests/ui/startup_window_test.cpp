@@ -20,7 +20,7 @@ private slots:
         QTimer::singleShot(0, [] {
             if (auto* w = QApplication::activeModalWidget()) w->close();
         });
-        auto start = session::startUp(app.folder, app.prompter, {"DejaVu Sans", 10, false, false, 0}, false);
+        auto start = session::startUp(app.folder, app.prompter(), {"DejaVu Sans", 10, false, false, 0}, false);
         QVERIFY(start.proceed);
         app.settings = start.settings;
         QVERIFY(QFile::exists(dir.filePath("New.New")));

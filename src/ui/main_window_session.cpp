@@ -1,0 +1,222 @@
+// The main window's session table and segment editor.
+#include <QAction>
+#include <QLabel>
+#include <QSlider>
+#include <QSpinBox>
+
+#include "editing/parameters.h"
+#include "editor_panel.h"
+#include "main_window.h"
+#include "session/time_value.h"
+#include "session_grid.h"
+
+namespace lumivex::ui {
+using namespace editing;
+
+void MainWindow::onTick() {
+    // The heading of the global parameter flashes while global mode is on.
+    if (globalMode_ && ++flashTicks_ >= 30) {
+        flashTicks_ = 0;
+        flashOn_ = !flashOn_;
+        editorPanel_->setGlobalMarking(globalParam_, flashOn_);
+    }
+}
+
+void MainWindow::showSession() {
+    session::SegmentTable& t = app_.table;
+    t.normalise();
+    updating_ = true;
+    grid_->setVisibleRows(app_.settings.tableRows);
+    grid_->setCount(t.count());
+    grid_->setSource([this](int n) {
+        auto r = app_.table.read(n);
+        return r ? rowTexts(*r) : RowTexts{};
+    });
+    vslider_->setRange(1, std::max(1, t.count()));
+    vslider_->setPageStep(grid_->visibleRows());
+    vslider_->setVisible(t.count() > grid_->visibleRows());
+    segmentBox_->setRange(1, std::max(1, t.count()));
+    updating_ = false;
+    gridFrame_->show();
+    editorPanel_->show();
+    sessionName_->setText(QString::fromStdString(t.fileName));
+    status_->setText(QString());
+    selectSegment(t.current, false);
+    refreshMarks();
+    updateCommandStates();
+}
+
+void MainWindow::hideSession() {
+    gridFrame_->hide();
+    editorPanel_->hide();
+    endGlobalMode();
+    sessionName_->setText(QString());
+    totalTime_->setText("00:00:00");
+    selectedTime_->setText("00:00:00");
+    status_->setText(tr("No session open. Use File > New or File > Open."));
+    updateCommandStates();
+}
+
+void MainWindow::selectSegment(int segment, bool setMarks) {
+    session::SegmentTable& t = app_.table;
+    if (!t.isOpen()) return;
+    segment = std::clamp(segment, 1, std::max(1, t.count()));
+    t.current = segment;
+    if (setMarks) {
+        t.selStart = t.selFinish = segment;
+        t.widenMarksToPairs();
+    }
+    updating_ = true;
+    vslider_->setValue(segment);
+    segmentBox_->setValue(segment);
+    updating_ = false;
+    // Scroll just enough to show the current segment.
+    int first = grid_->firstSegment();
+    if (segment < first) first = segment;
+    if (segment >= first + grid_->visibleRows()) first = segment - grid_->visibleRows() + 1;
+    grid_->setFirstSegment(std::max(1, std::min(first, t.count() - grid_->visibleRows() + 1)));
+    grid_->setCurrent(segment);
+    refreshMarks();
+    loadCurrent();
+}
+
+void MainWindow::loadCurrent() {
+    session::SegmentTable& t = app_.table;
+    auto r = t.read(t.current);
+    if (!r) return;
+    const bool regular = editor_.load(*r);
+    editorPanel_->refresh();
+    if (regular) {
+        editorPanel_->setEditable(true, QString::number(t.current));
+        if (editor_.selected() != kSegNumber) {
+            if (auto s = editor_.select(editor_.selected())) editorPanel_->placeSlider(*s, globalMode_);
+            else editorPanel_->parkSlider();
+        }
+        editorPanel_->refresh();
+    } else {
+        editorPanel_->setEditable(false, "x");
+    }
+    refreshTimes();
+}
+
+void MainWindow::storeEditor() {
+    session::SegmentTable& t = app_.table;
+    if (!t.isOpen()) return;
+    auto r = t.read(t.current);
+    if (!r || !r->isRegular()) return;
+    if (t.store(t.current, editor_.store(t.count()))) {
+        grid_->refresh();
+        updateCommandStates();
+    }
+    refreshTimes();
+}
+
+void MainWindow::refreshTimes() {
+    auto times = app_.table.times(app_.table.current);
+    totalTime_->setText(QString::fromStdString(session::hms(times.total)));
+    selectedTime_->setText(QString::fromStdString(session::hms(times.toSelected)));
+}
+
+QString MainWindow::totalTimeText() const { return totalTime_->text(); }
+QString MainWindow::selectedTimeText() const { return selectedTime_->text(); }
+
+void MainWindow::refreshMarks() { grid_->setMarks(app_.table.selStart, app_.table.selFinish); }
+
+void MainWindow::onCellClicked(int segment, int column) {
+    endGlobalMode();
+    selectSegment(segment, false);
+    auto r = app_.table.read(segment);
+    if (!r) return;
+    if (!r->isRegular()) {
+        if (column != 0) {
+            action(r->kind() == session::Kind::Supplemental ? "mnuSupplemental" : "mnuBiofeedback")->trigger();
+        }
+        return;
+    }
+    onParamClicked(column);
+}
+
+void MainWindow::onParamClicked(int param) {
+    endGlobalMode();
+    editorPanel_->commitTypedValue();
+    if (param == kSegNumber) {
+        editor_.select(kSegNumber);
+        editorPanel_->parkSlider();
+        editorPanel_->refresh();
+        (vslider_->isVisible() ? static_cast<QWidget*>(vslider_) : segmentBox_)->setFocus();
+        return;
+    }
+    if (auto s = editor_.select(param)) {
+        editorPanel_->refresh();
+        editorPanel_->placeSlider(*s);
+    }
+}
+
+void MainWindow::onHeadingClicked(int param) {
+    Q_UNUSED(param);
+    const int k = editor_.selected();
+    if (k == kSegNumber || !app_.table.isOpen()) return;
+    editorPanel_->commitTypedValue();
+    auto s = editor_.select(k);
+    if (!s) return;
+    globalMode_ = true;
+    globalParam_ = k;
+    flashTicks_ = 0;
+    flashOn_ = true;
+    editorPanel_->setHeadingBorders(true);
+    editorPanel_->setGlobalMarking(k, true);
+    editorPanel_->refresh();
+    editorPanel_->placeSlider(*s, true);
+}
+
+void MainWindow::endGlobalMode() {
+    if (!globalMode_) return;
+    globalMode_ = false;
+    editorPanel_->setHeadingBorders(false);
+}
+
+void MainWindow::onSliderMoved(int value) {
+    session::SegmentTable& t = app_.table;
+    if (!t.isOpen()) return;
+    if (globalMode_) {
+        applyGlobalValue(QString::fromStdString(labelFromSliderValue(globalParam_, value)));
+    }
+    const bool inRange = t.current >= t.selStart && t.current <= t.selFinish;
+    if (!inRange) {
+        // Outside the marked range a move changes neither the label nor the segment.
+        editorPanel_->setSliderValue(sliderValueFromLabel(editor_.selected(), editor_.label(editor_.selected())));
+        return;
+    }
+    editor_.sliderMoved(value);
+    editorPanel_->refresh();
+    storeEditor();
+}
+
+void MainWindow::onBoxClicked(int box, bool checked) {
+    endGlobalMode();
+    editor_.boxClicked(box, checked);
+    editorPanel_->refresh();
+    if (auto s = editor_.select(editor_.selected())) editorPanel_->placeSlider(*s);
+    storeEditor();
+}
+
+void MainWindow::onTableClicked(int table) {
+    endGlobalMode();
+    editor_.tableChosen(table);
+    storeEditor();
+}
+
+void MainWindow::updateCommandStates() {
+    const bool open = app_.table.isOpen();
+    for (const char* name : {"mnuSave", "mnuSaveAs", "mnuPrint", "mnuClose", "mnuCut", "mnuCopy", "mnuSelect",
+                             "mnuInsertRow", "mnuDeleteRow", "mnuRandom", "mnuConvFormat", "mnuRandomize"}) {
+        if (QAction* a = action(name)) a->setEnabled(open);
+    }
+    if (open) {
+        action("mnuInsertRow")->setEnabled(app_.table.count() < session::kMaxSegments);
+        action("mnuDeleteRow")->setEnabled(app_.table.count() > 1);
+    }
+    action("mnuPaste")->setEnabled(open && clipboardHasRecords());
+}
+
+}  // namespace lumivex::ui

@@ -1,0 +1,180 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QtTest>
+
+#include "editor_panel.h"
+#include "panels.h"
+#include "session/session_file.h"
+#include "session_grid.h"
+#include "toolbar_button.h"
+#include "ui_fixture.h"
+
+using namespace lumivex;
+using lumivex::testing::UiFixture;
+
+namespace {
+
+void newSession(UiFixture& f, const QString& count) {
+    f.window->toolbarClick(9, 1);
+    ui::OpenNewPanel* panel = f.window->openNewPanel();
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->numberBox()->text(), QString("2"));
+    panel->numberBox()->setText(count);
+    QTest::mouseClick(panel->okay(), Qt::LeftButton);
+}
+
+session::SegmentRecord stored(UiFixture& f, int n) { return *f.app->table.read(n); }
+
+void clickCell(UiFixture& f, int rowIndex, int column, Qt::MouseButton b = Qt::LeftButton) {
+    ui::SessionGrid* g = f.window->grid();
+    QTest::mouseClick(g, b, {}, g->cellRect(rowIndex, column).center());
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void newSessionShowsTheTableEditorAndTimes() {
+        UiFixture f;
+        QVERIFY(!f.window->grid()->isVisible());
+        newSession(f, "5");
+        QVERIFY(!f.window->openNewPanel()->isVisible());
+        QCOMPARE(f.app->table.count(), 5);
+        QVERIFY(f.window->grid()->isVisible());
+        QCOMPARE(f.window->totalTimeText(), QString("00:01:40"));
+        QCOMPARE(f.window->selectedTimeText(), QString("00:00:20"));
+        QVERIFY(!f.app->table.dirty);
+        QVERIFY(f.window->action("mnuDeleteRow")->isEnabled());
+        QCOMPARE(f.window->windowTitle(), QString("Lumivex Session Editor"));
+    }
+
+    void newPanelRefusesNumbersOutOfRange() {
+        UiFixture f;
+        newSession(f, "0");
+        QCOMPARE(f.prompter.last().title, std::string("Create New Session"));
+        QCOMPARE(f.prompter.last().text(),
+                 std::string("You must insert at least one segment in the sesson.\r\nPlease enter another value."));
+        QVERIFY(f.window->openNewPanel()->isVisible());
+        f.window->openNewPanel()->numberBox()->setText("501");
+        QTest::mouseClick(f.window->openNewPanel()->okay(), Qt::LeftButton);
+        QCOMPARE(f.prompter.last().lines[1], std::string("in a session is 500."));
+        QVERIFY(!f.app->table.isOpen());
+    }
+
+    void sliderKeysTypedValuesAndJumpStoreTheSegment() {
+        UiFixture f;
+        newSession(f, "5");
+        clickCell(f, 1, 1);  // segment 2, Channel 1 start frequency
+        QCOMPARE(f.app->table.current, 2);
+        QCOMPARE(f.window->editor().selected(), 1);
+        QSlider* s = f.window->editorPanel()->slider();
+        QVERIFY(s->isVisible());
+        QCOMPARE(s->value(), 80);
+        s->setFocus();
+        QTest::keyClick(s, Qt::Key_Right);  // one small step: 1 Hz
+        QCOMPARE(f.window->editorPanel()->paramLabel(1)->text(), QString("9"));
+        QCOMPARE(stored(f, 2).StartFreq1, 9.0f);
+        QVERIFY(f.app->table.dirty);
+
+        for (auto k : {Qt::Key_1, Qt::Key_2, Qt::Key_Period, Qt::Key_5}) QTest::keyClick(s, k);
+        QVERIFY(f.window->editorPanel()->typedBox()->isVisible());
+        QCOMPARE(f.window->editorPanel()->typedBox()->text(), QString("12.5"));
+        QTest::keyClick(s, Qt::Key_Return);
+        QCOMPARE(stored(f, 2).StartFreq1, 12.5f);
+        QCOMPARE(int(stored(f, 2).Codes[1]), 62);
+
+        // right-click in the middle of the slider: a whole number of hertz
+        QTest::mousePress(s, Qt::RightButton, {}, QPoint(s->width() / 2, s->height() / 2));
+        QTest::mouseRelease(s, Qt::RightButton, {}, QPoint(s->width() / 2, s->height() / 2));
+        QCOMPARE(s->value() % 10, 0);
+        QCOMPARE(stored(f, 2).StartFreq1, s->value() / 10.0f);
+
+        // the time, typed in seconds
+        QTest::mouseClick(f.window->editorPanel()->paramLabel(11), Qt::LeftButton);
+        for (auto k : {Qt::Key_9, Qt::Key_0, Qt::Key_Return}) QTest::keyClick(s, k);
+        QCOMPARE(stored(f, 2).segTime(), std::string("1:30.0 "));
+        QCOMPARE(int(stored(f, 2).Codes[0]), 225);
+        QCOMPARE(f.window->totalTimeText(), QString("00:02:50"));
+        QCOMPARE(f.window->selectedTimeText(), QString("00:01:50"));
+    }
+
+    void aMoveOutsideTheMarkedRangeChangesNothing() {
+        UiFixture f;
+        newSession(f, "5");
+        clickCell(f, 2, 5);  // segment 3, start pitch; marks 3..3
+        f.app->table.selStart = f.app->table.selFinish = 1;
+        QSlider* s = f.window->editorPanel()->slider();
+        QTest::keyClick(s, Qt::Key_PageUp);
+        QCOMPARE(stored(f, 3).StartPitch, std::int16_t(150));
+        QCOMPARE(f.window->editorPanel()->paramLabel(5)->text(), QString("150"));
+        QVERIFY(!f.app->table.dirty);
+    }
+
+    void boxesFollowTheEnablingRulesAndStore() {
+        UiFixture f;
+        newSession(f, "3");
+        clickCell(f, 0, 8);  // segment 1, finish Channel 2 frequency
+        ui::EditorPanel* p = f.window->editorPanel();
+        QTest::mouseClick(p->box(editing::kDualLfo), Qt::LeftButton);
+        QCOMPARE(stored(f, 1).Codes[9] & 1, 0);
+        QVERIFY(!p->paramLabel(8)->isEnabled());
+        QCOMPARE(f.window->editor().selected(), int(editing::kFinFreq1));  // moved to Channel 1 of its side
+        QTest::mouseClick(p->box(editing::kSndActive), Qt::LeftButton);
+        QVERIFY(!p->box(editing::kBinBeat)->isEnabled());
+        QVERIFY(!p->table(2)->isEnabled());
+        QCOMPARE(stored(f, 1).Codes[8] & 2, 0);
+    }
+
+    void markingWithTheMouseWidensToWholePairs() {
+        UiFixture f;
+        lumivex::testing::writePattern(f.path("New.LX2"), "R R BF R R");
+        f.app->table.setWorkingPath(f.path("New.LX2"));
+        session::PrepareContext ctx;
+        QVERIFY(f.app->table.reopen(ctx) == session::SegmentTable::OpenResult::Ok);
+        f.window->showSession();
+        ui::SessionGrid* g = f.window->grid();
+        QTest::mousePress(g, Qt::LeftButton, {}, g->cellRect(0, 3).center());
+        QMouseEvent move(QEvent::MouseMove, QPointF(g->cellRect(2, 3).center()), g->mapToGlobal(QPointF(g->cellRect(2, 3).center())),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(g, &move);
+        QCOMPARE(f.app->table.selFinish, 3);  // on the first record of the pair while dragging
+        QTest::mouseRelease(g, Qt::LeftButton, {}, g->cellRect(2, 3).center());
+        QCOMPARE(f.app->table.selStart, 1);
+        QCOMPARE(f.app->table.selFinish, 4);  // widened to the whole pair
+        QCOMPARE(f.app->table.current, 3);
+        QCOMPARE(f.window->editorPanel()->paramLabel(0)->text(), QString("x"));  // special: not editable
+    }
+
+    void engineeringCodesTypedOnTheSlider() {
+        UiFixture f;
+        newSession(f, "2");
+        clickCell(f, 0, 1);
+        QSlider* s = f.window->editorPanel()->slider();
+        QVERIFY(!f.window->action("mnuConvSX")->isVisible());
+        QTest::keyClicks(s, "torvile");
+        QVERIFY(f.window->engineeringMode());
+        QCOMPARE(f.window->toolbarButton(10)->text(), QString("Convert SX file"));
+        QCOMPARE(f.window->toolbarButton(10)->toolTip(), QString("Convert SX files to LTS format"));
+        QVERIFY(f.window->action("mnuConvSX")->isVisible());
+        QVERIFY(f.window->action("mnuSeshnIncFile")->isEnabled());
+        QVERIFY(f.window->action("mnuViewADC")->isVisible());
+        QTest::keyClicks(s, "PLUME");
+        QVERIFY(!f.window->engineeringMode());
+        QCOMPARE(f.window->toolbarButton(10)->text(), QString("Convert Ses Files"));
+        QVERIFY(!f.window->action("mnuSeshnIncFile")->isEnabled());
+    }
+
+    void theExtendedFlagNeedsEngineeringModeAndARightClick() {
+        UiFixture f;
+        f.window->toolbarClick(6, 2);
+        QVERIFY(!f.window->extendedFlag());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

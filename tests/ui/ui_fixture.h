@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "app_context.h"
+#include "main_window.h"
+#include "session/startup.h"
+#include "test_support.h"
+
+namespace lumivex::testing {
+
+// A started program in a fresh application folder, with scripted message boxes.
+struct UiFixture {
+    QTemporaryDir dir;
+    std::unique_ptr<ui::AppContext> app;
+    ScriptedPrompter prompter;
+    std::unique_ptr<ui::MainWindow> window;
+
+    UiFixture() {
+        app = std::make_unique<ui::AppContext>(platform::AppFolder(dir.path().toStdString()));
+        app->prompterOverride = &prompter;
+        auto start = session::startUp(app->folder, prompter, {"DejaVu Sans", 10, false, false, 0}, false);
+        app->settings = start.settings;
+        prompter.clear();
+        window = std::make_unique<ui::MainWindow>(*app);
+        window->show();
+        QVERIFY2(QTest::qWaitForWindowExposed(window.get()), "window not shown");
+    }
+    std::filesystem::path path(const char* name) const { return app->folder.file(name); }
+};
+
+}  // namespace lumivex::testing
