@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "cli.h"
+#include "names.h"
 #include "editing/parameters.h"
 #include "editing/segment_editor.h"
 #include "platform/numtext.h"
@@ -140,45 +141,6 @@ int runShow(Context& ctx, const Args& args, const Command& cmd) {
 
 // ---- set -------------------------------------------------------------------
 
-struct BoxName {
-    const char* name;
-    int box;
-};
-const BoxName kBoxNames[] = {
-    {"lf.active", editing::kLfActive},   {"lf.soft_on", editing::kLfSoftOn},
-    {"lf.soft_off", editing::kLfSoftOff}, {"sync", editing::kSync},
-    {"snd.active", editing::kSndActive}, {"snd.soft_on", editing::kSndSoftOn},
-    {"snd.soft_off", editing::kSndSoftOff}, {"bin_beat", editing::kBinBeat},
-    {"snd_mod", editing::kSndMod},       {"dual_lfo", editing::kDualLfo},
-    {"dual_bb", editing::kDualBb},       {"spcl_lf1", editing::kSpclLf1},
-    {"spcl_snd", editing::kSpclSnd},     {"no_bf", editing::kNoBioFd},
-    {"spcl_lf2", editing::kSpclLf2}};
-
-int paramByName(const std::string& name) {
-    for (int p = 1; p < editing::kParamCount; ++p) {
-        if (platform::iequals(name, editing::paramName(p))) return p;
-    }
-    return -1;
-}
-
-// A value in display units as the typed-value box takes it; a time may also
-// be given as m:ss.s.
-std::optional<std::string> typedDigits(int param, const std::string& value) {
-    if (param == editing::kTime && value.find(':') != std::string::npos) {
-        std::string left = value.substr(0, value.find(':'));
-        std::string right = value.substr(value.find(':') + 1);
-        auto m = parseNumber(left);
-        auto s = parseNumber(right);
-        if (!m || !s || *m < 0 || *s < 0) return std::nullopt;
-        return platform::numberText(*m * 60 + *s, 10);
-    }
-    auto v = parseNumber(value);
-    if (!v || *v < 0) return std::nullopt;
-    std::ostringstream os;
-    os << std::fixed << std::setprecision(4) << *v;
-    return os.str();
-}
-
 int runSet(Context& ctx, const Args& args, const Command& cmd) {
     if (args.size() < 3) return usageError(ctx, cmd, "FILE, SEG and at least one NAME=VALUE are required");
     auto seg = parseInt(args[1]);
@@ -197,15 +159,11 @@ int runSet(Context& ctx, const Args& args, const Command& cmd) {
             table = *t - 1;
             continue;
         }
-        bool found = false;
-        for (const auto& b : kBoxNames) {
-            if (platform::iequals(name, b.name)) {
-                if (value != "0" && value != "1") return usageError(ctx, cmd, name + " must be 0 or 1");
-                boxes.emplace_back(b.box, value == "1");
-                found = true;
-            }
+        if (int box = boxByName(name); box >= 0) {
+            if (value != "0" && value != "1") return usageError(ctx, cmd, name + " must be 0 or 1");
+            boxes.emplace_back(box, value == "1");
+            continue;
         }
-        if (found) continue;
         int p = paramByName(name);
         if (p < 0) return usageError(ctx, cmd, "unknown name '" + name + "'");
         if (!typedDigits(p, value)) return usageError(ctx, cmd, "bad value for " + name + ": '" + value + "'");

@@ -1,4 +1,5 @@
 # Command-line sources of the rules area.
 list(APPEND LUMIVEX_CLI_SOURCES
   commands_rules.cpp
+  names.cpp
 )
