@@ -70,12 +70,20 @@ bool isNewSession(const SegmentTable& table) {
     return platform::iendsWith(table.workingPath().string(), "NEW.LX2");
 }
 
+bool isNewSession(const SegmentTable& table, const platform::AppFolder& folder) {
+    const fs::path& working = table.workingPath();
+    const fs::path newSession = folder.file(platform::names::kNewSession);
+    std::error_code ec;
+    if (fs::equivalent(working, newSession, ec)) return true;
+    return !working.empty() && working.lexically_normal() == newSession.lexically_normal();
+}
+
 bool shutDown(SegmentTable& table, const platform::AppFolder& folder, platform::Prompter& prompter,
               const ShutdownHooks& hooks) {
     if (table.isOpen() && table.dirty) {
         Answer a = prompter.show({"Close File", {"Save changes to current file?"}, Buttons::YesNo,
                                   Icon::Question});
-        if (isNewSession(table)) {
+        if (isNewSession(table, folder)) {
             if (a == Answer::Yes) {
                 if (!hooks.saveAs || !hooks.saveAs()) return false;
             }

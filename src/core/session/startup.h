@@ -55,5 +55,8 @@ bool shutDown(SegmentTable& table, const platform::AppFolder& folder, platform::
 // Whether the open session is the new, unnamed one (its working file ends in
 // "NEW.LX2" whatever the case).
 bool isNewSession(const SegmentTable& table);
+// The same test by the whole path: the working file is the application
+// folder's "New.LX2" (a session of that name kept elsewhere is a named one).
+bool isNewSession(const SegmentTable& table, const platform::AppFolder& folder);
 
 }  // namespace lumivex::session

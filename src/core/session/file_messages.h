@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "platform/prompter.h"
+
+namespace lumivex::session::messages {
+
+// The questions and messages of the file commands, word for word as the
+// program has always shown them.
+platform::Message saveChanges(const std::string& title);
+platform::Message invalidFilename();
+platform::Message missingOnOpen(const std::string& systemText);
+platform::Message systemError(const std::string& systemText);
+platform::Message overwrite();
+platform::Message selectedSessionMissing();
+platform::Message selectedFileEmpty();
+platform::Message renameAsNotAcceptable();
+platform::Message renameAsOpen();
+platform::Message renameOntoItself();
+platform::Message cannotDeleteNew();
+platform::Message reallyDelete();
+platform::Message unpackerMissing(const std::string& program);
+platform::Message unpackerFailed(const std::string& systemText);
+
+}  // namespace lumivex::session::messages
