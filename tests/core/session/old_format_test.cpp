@@ -96,6 +96,19 @@ TEST(OldFormat, SessionOfSeventyBytesBecomesTwoPreparedRegularSegments) {
     EXPECT_EQ(records[1].Codes[10], records[1].Codes[1]);
 }
 
+TEST(OldFormat, DamagedRecordsConvertWithoutHarm) {
+    // NaN frequencies, negative pitches and a time text of 0xFF bytes: the
+    // records still come out as regular segments with codes inside the
+    // device's ranges.
+    auto records = convertOldSession(std::vector<std::uint8_t>(3 * 35, 0xFF));
+    ASSERT_EQ(records.size(), 3u);
+    for (const auto& r : records) {
+        EXPECT_TRUE(r.isRegular());
+        EXPECT_EQ(r.Codes[9] & ~0x0C, 0);
+        EXPECT_LE(r.Codes[1], 250);
+    }
+}
+
 TEST(OldFormat, OldLengthRule) {
     EXPECT_FALSE(isValidOldSessionLength(0));
     EXPECT_FALSE(isValidOldSessionLength(34));
