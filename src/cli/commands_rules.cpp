@@ -4,8 +4,8 @@
 #include "cli.h"
 #include "editing/global_edit.h"
 #include "editing/parameters.h"
-#include "platform/numtext.h"
 #include "names.h"
+#include "platform/numtext.h"
 #include "session/table_ops.h"
 
 namespace lumivex::cli {
@@ -60,8 +60,10 @@ int finish(Context& ctx, const SegmentTable& table, OpStatus status, const std::
                     << " segments, current segment " << table.current << "\n";
             return kOk;
         case OpStatus::Refused:  // the message is already on stderr
-        case OpStatus::Cancelled: return kRefused;
-        case OpStatus::Failed: return kBadFile;
+        case OpStatus::Cancelled:
+            return kRefused;
+        case OpStatus::Failed:
+            return kBadFile;
     }
     return kBadFile;
 }
@@ -150,7 +152,8 @@ std::optional<GlobalEdit> parseGlobal(const std::string& name, const std::string
     if (!digits) return why = "bad value for " + name + ": '" + value + "'", std::nullopt;
     // The value goes through the typed-value box, as a value typed in global mode.
     editing::TypedValue typed(p);
-    for (char c : *digits) typed.key(c);
+    for (char c : *digits)
+        typed.key(c);
     auto slider = typed.enter();
     if (!slider) return why = "bad value for " + name + ": '" + value + "'", std::nullopt;
     e.index = p;
@@ -159,7 +162,8 @@ std::optional<GlobalEdit> parseGlobal(const std::string& name, const std::string
 }
 
 int runGlobal(Context& ctx, const Args& args, const Command& cmd) {
-    if (args.size() < 4) return usageError(ctx, cmd, "FILE, FIRST, LAST and NAME=VALUE are required");
+    if (args.size() < 4)
+        return usageError(ctx, cmd, "FILE, FIRST, LAST and NAME=VALUE are required");
     std::vector<GlobalEdit> edits;
     for (std::size_t i = 3; i < args.size(); ++i) {
         std::string name, value, why;
@@ -213,11 +217,15 @@ void registerTableCommands(Registry& r) {
            "Copies segments FIRST..LAST (widened to whole Biofeedback segments) to the\n"
            "clipboard Temp.clp in the program's folder, where a later paste finds it,\n"
            "also for another session.\n",
-           [](Context& c, const Args& a, const Command& cmd) { return runCopyOrCut(c, a, cmd, false); }});
+           [](Context& c, const Args& a, const Command& cmd) {
+               return runCopyOrCut(c, a, cmd, false);
+           }});
     r.add({"cut", "cut FILE FIRST LAST",
            "Copies segments FIRST..LAST to the clipboard, then deletes them under the\n"
            "table rules. A refused deletion still leaves the copy (exit 3).\n",
-           [](Context& c, const Args& a, const Command& cmd) { return runCopyOrCut(c, a, cmd, true); }});
+           [](Context& c, const Args& a, const Command& cmd) {
+               return runCopyOrCut(c, a, cmd, true);
+           }});
     r.add({"paste", "paste FILE BEFORE",
            "Inserts the clipboard before segment BEFORE under the table rules (at most\n"
            "500 segments in a session). An empty clipboard or a refusal exits 3.\n",

@@ -10,13 +10,13 @@
 namespace lumivex::cli {
 
 const BoxName kBoxNames[kBoxNameCount] = {
-    {"lf.active", editing::kLfActive},     {"lf.soft_on", editing::kLfSoftOn},
-    {"lf.soft_off", editing::kLfSoftOff},  {"sync", editing::kSync},
-    {"snd.active", editing::kSndActive},   {"snd.soft_on", editing::kSndSoftOn},
+    {"lf.active", editing::kLfActive},      {"lf.soft_on", editing::kLfSoftOn},
+    {"lf.soft_off", editing::kLfSoftOff},   {"sync", editing::kSync},
+    {"snd.active", editing::kSndActive},    {"snd.soft_on", editing::kSndSoftOn},
     {"snd.soft_off", editing::kSndSoftOff}, {"bin_beat", editing::kBinBeat},
-    {"snd_mod", editing::kSndMod},         {"dual_lfo", editing::kDualLfo},
-    {"dual_bb", editing::kDualBb},         {"spcl_lf1", editing::kSpclLf1},
-    {"spcl_snd", editing::kSpclSnd},       {"no_bf", editing::kNoBioFd},
+    {"snd_mod", editing::kSndMod},          {"dual_lfo", editing::kDualLfo},
+    {"dual_bb", editing::kDualBb},          {"spcl_lf1", editing::kSpclLf1},
+    {"spcl_snd", editing::kSpclSnd},        {"no_bf", editing::kNoBioFd},
     {"spcl_lf2", editing::kSpclLf2}};
 
 int boxByName(const std::string& name) {

@@ -14,13 +14,16 @@ using session::SegmentTable;
 
 namespace {
 std::uint8_t byteOf(std::string_view text) {
-    return static_cast<std::uint8_t>(std::clamp<long long>(roundHalfEvenToInt(leadingNumber(text)), 0, 255));
+    return static_cast<std::uint8_t>(
+        std::clamp<long long>(roundHalfEvenToInt(leadingNumber(text)), 0, 255));
 }
 std::int16_t int16Of(std::string_view text) {
     return static_cast<std::int16_t>(
         std::clamp<long long>(roundHalfEvenToInt(leadingNumber(text)), -32768, 32767));
 }
-float floatOf(std::string_view text) { return static_cast<float>(leadingNumber(text)); }
+float floatOf(std::string_view text) {
+    return static_cast<float>(leadingNumber(text));
+}
 
 // The range of a global edit, cut to the table.
 struct Range {
@@ -48,18 +51,41 @@ void prepareAs(SegmentRecord& r, int n, int count) {
 
 void setParamField(SegmentRecord& r, int param, std::string_view text) {
     switch (param) {
-        case kStartFreq1: r.StartFreq1 = floatOf(text); break;
-        case kStartBrite1: r.StartBrite1 = byteOf(text); break;
-        case kStartFreq2: r.StartFreq2 = floatOf(text); break;
-        case kStartBrite2: r.StartBrite2 = byteOf(text); break;
-        case kStartPitch: r.StartPitch = int16Of(text); break;
-        case kFinFreq1: r.FinFreq1 = floatOf(text); break;
-        case kFinBrite1: r.FinBrite1 = byteOf(text); break;
-        case kFinFreq2: r.FinFreq2 = floatOf(text); break;
-        case kFinBrite2: r.FinBrite2 = byteOf(text); break;
-        case kFinPitch: r.FinPitch = int16Of(text); break;
-        case kTime: r.setSegTime(text); break;
-        default: break;
+        case kStartFreq1:
+            r.StartFreq1 = floatOf(text);
+            break;
+        case kStartBrite1:
+            r.StartBrite1 = byteOf(text);
+            break;
+        case kStartFreq2:
+            r.StartFreq2 = floatOf(text);
+            break;
+        case kStartBrite2:
+            r.StartBrite2 = byteOf(text);
+            break;
+        case kStartPitch:
+            r.StartPitch = int16Of(text);
+            break;
+        case kFinFreq1:
+            r.FinFreq1 = floatOf(text);
+            break;
+        case kFinBrite1:
+            r.FinBrite1 = byteOf(text);
+            break;
+        case kFinFreq2:
+            r.FinFreq2 = floatOf(text);
+            break;
+        case kFinBrite2:
+            r.FinBrite2 = byteOf(text);
+            break;
+        case kFinPitch:
+            r.FinPitch = int16Of(text);
+            break;
+        case kTime:
+            r.setSegTime(text);
+            break;
+        default:
+            break;
     }
 }
 
@@ -114,7 +140,8 @@ void applyTableOverRange(SegmentTable& t, int soundTable) {
         auto stored = t.read(n);
         if (!stored || !stored->isRegular()) continue;
         SegmentRecord r = *stored;
-        r.Codes[7] = static_cast<std::uint8_t>((r.Codes[7] & ~session::bits::kTableMask) | bitsOfTable);
+        r.Codes[7] =
+            static_cast<std::uint8_t>((r.Codes[7] & ~session::bits::kTableMask) | bitsOfTable);
         if (!(r == *stored)) {
             t.dirty = true;
             t.write(n, r);

@@ -37,7 +37,7 @@ void applyTableOverRange(session::SegmentTable& table, int soundTable);
 // other part of the editor is clicked. The heading of the global parameter
 // flashes, toggled by the timer.
 class GlobalMode {
-public:
+  public:
     // A heading click. With the segment number selected nothing happens;
     // otherwise global mode starts for the editor's selected parameter and the
     // slider is set up for it.
@@ -54,7 +54,7 @@ public:
     int param() const { return param_; }
     bool headingMarked() const { return marked_; }
 
-private:
+  private:
     bool on_ = false;
     int param_ = 0;
     bool marked_ = false;

@@ -13,10 +13,11 @@ using platform::Message;
 namespace {
 
 Message rewriteFailed(const std::filesystem::path& path, const std::string& error) {
-    return {"Session file error",
-            {"Cannot rewrite " + path.filename().string() + ":", error, "The session is unchanged."},
-            platform::Buttons::Ok,
-            platform::Icon::Exclamation};
+    return {
+        "Session file error",
+        {"Cannot rewrite " + path.filename().string() + ":", error, "The session is unchanged."},
+        platform::Buttons::Ok,
+        platform::Icon::Exclamation};
 }
 
 OpStatus refuse(TableHost& h, const Message& m) {
@@ -34,7 +35,8 @@ std::optional<std::vector<SegmentRecord>> readTable(TableHost& h) {
 }
 
 void renumber(std::vector<SegmentRecord>& records) {
-    for (std::size_t i = 0; i < records.size(); ++i) records[i].SegNum = static_cast<std::int16_t>(i + 1);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        records[i].SegNum = static_cast<std::int16_t>(i + 1);
 }
 
 // Puts a rebuilt table in place of the working file: the records go to
@@ -125,11 +127,14 @@ OpStatus insertContent(TableHost& h, std::vector<SegmentRecord> content, Pending
 
 bool fitsKinds(const std::vector<SegmentRecord>& r, PendingOp op) {
     switch (op) {
-        case PendingOp::InsertRegular: return r.size() == 1 && r[0].isRegular();
-        case PendingOp::InsertSs: return r.size() == 1 && r[0].kind() == Kind::Supplemental;
+        case PendingOp::InsertRegular:
+            return r.size() == 1 && r[0].isRegular();
+        case PendingOp::InsertSs:
+            return r.size() == 1 && r[0].kind() == Kind::Supplemental;
         case PendingOp::InsertBf:
             return r.size() == 2 && r[0].kind() == Kind::Bf1 && r[1].kind() == Kind::Bf2;
-        case PendingOp::Paste: return !r.empty();
+        case PendingOp::Paste:
+            return !r.empty();
     }
     return false;
 }
@@ -233,10 +238,12 @@ std::optional<SegmentRecord> newSegmentBefore(const std::vector<SegmentRecord>& 
     const int n = static_cast<int>(records.size());
     p = std::max(p, 1);
     int right = p;
-    while (right <= n && !records[right - 1].isRegular()) ++right;
+    while (right <= n && !records[right - 1].isRegular())
+        ++right;
     if (right > n) return std::nullopt;
     int left = p - 1;
-    while (left >= 1 && !records[left - 1].isRegular()) --left;
+    while (left >= 1 && !records[left - 1].isRegular())
+        --left;
     const SegmentRecord& r = records[right - 1];
     SegmentRecord leftRec = left >= 1 ? records[left - 1] : r;
     if (left < 1) leftRec.Codes[7] &= bits::kTableMask | bits::kBinBeat;
@@ -249,8 +256,8 @@ std::optional<SegmentRecord> newSegmentBefore(const std::vector<SegmentRecord>& 
     ctx.suppressFirstMarking = true;
     prepareRecord(rec, 1, ctx);
     if (right == n) {
-        rec.Codes[7] &= static_cast<std::uint8_t>(
-            ~(bits::kLastSegment | bits::kLfSoftOff | bits::kSndSoftOff));
+        rec.Codes[7] &=
+            static_cast<std::uint8_t>(~(bits::kLastSegment | bits::kLfSoftOff | bits::kSndSoftOff));
     }
     return rec;
 }

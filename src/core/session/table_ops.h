@@ -61,7 +61,6 @@ OpStatus deleteSegment(TableHost& host);
 // after p.
 std::optional<SegmentRecord> newSegmentBefore(const std::vector<SegmentRecord>& records, int p);
 
-
 // Inserts the prepared records (one regular/SS record, or a BF pair) before the current segment
 // under the table rules; for InsertBf/InsertSs the current segment becomes P + M afterwards.
 // Refuses past 500 segments with the paste limit's message.

@@ -14,7 +14,8 @@ using platform::Message;
 KindMap KindMap::of(const std::vector<SegmentRecord>& records) {
     std::vector<Kind> kinds;
     kinds.reserve(records.size());
-    for (const auto& r : records) kinds.push_back(r.kind());
+    for (const auto& r : records)
+        kinds.push_back(r.kind());
     return KindMap(std::move(kinds));
 }
 
@@ -27,7 +28,8 @@ int brokenRule(const KindMap& k, bool wholeTable) {
     const int n = k.count();
     if (wholeTable) {
         bool anyRegular = false;
-        for (int i = 1; i <= n; ++i) anyRegular = anyRegular || k.regular(i);
+        for (int i = 1; i <= n; ++i)
+            anyRegular = anyRegular || k.regular(i);
         if (!anyRegular) return 1;
         if (!k.regular(n)) return 2;
     }
@@ -67,21 +69,25 @@ const char* const kRegularBetween = "There must be one regular segment placed";
 Message deletionError(int number) {
     const std::string title = "Deletion error (" + std::to_string(number) + ")!";
     switch (number) {
-        case 2: return error(title, {"Can not cut all the segments"});
+        case 2:
+            return error(title, {"Can not cut all the segments"});
         case 3:
-            return error(title, {"Deletion not allowed!",
-                                 "The last segment cannot be a Biofeedback or",
-                                 "a Supplemental Command segment."});
+            return error(title,
+                         {"Deletion not allowed!", "The last segment cannot be a Biofeedback or",
+                          "a Supplemental Command segment."});
         case 4:
             return error(title, {"Deletion not allowed!", "There must be at least one regular",
                                  "segment in the session table."});
         case 5:
-            return error(title, {"Deletion not allowed!", kRegularBetween,
-                                 "between two Biofeedback control", "segments in the session table."});
+            return error(
+                title, {"Deletion not allowed!", kRegularBetween, "between two Biofeedback control",
+                        "segments in the session table."});
         case 6:
-            return error(title, {"Deletion not allowed!", kRegularBetween,
-                                 "between two supplemental command", "segments in the session table."});
-        default: return error("Deletion error (1)!", {"File is corrupt!"});
+            return error(title,
+                         {"Deletion not allowed!", kRegularBetween,
+                          "between two supplemental command", "segments in the session table."});
+        default:
+            return error("Deletion error (1)!", {"File is corrupt!"});
     }
 }
 
@@ -89,25 +95,30 @@ Message insertionError(int number) {
     switch (number) {
         case 2:
             return error("Insertion error (2)!",
-                         {"Insertion not allowed!", kRegularBetween, "between two Biofeedback control",
-                          "segments in the session table."});
+                         {"Insertion not allowed!", kRegularBetween,
+                          "between two Biofeedback control", "segments in the session table."});
         case 3:
             return error("Insertion error (3)!",
                          {"Insertion not allowed!", kRegularBetween,
                           "between two Supplementary Command", "segments in the session table."});
-        default: return error("Insertion error (1)!", {"File is corrupt!"});
+        default:
+            return error("Insertion error (1)!", {"File is corrupt!"});
     }
 }
 
-Message markingError() { return error("Marking error (1)!", {"File is corrupt!"}); }
+Message markingError() {
+    return error("Marking error (1)!", {"File is corrupt!"});
+}
 
 Message insertRowError() {
-    return error("Insert row ERROR (1)", {"File corrupt!", " Last segment is not a regular segments !"});
+    return error("Insert row ERROR (1)",
+                 {"File corrupt!", " Last segment is not a regular segments !"});
 }
 
 Message pasteLimit() {
-    return error("", {"Cannot Paste so many segments",
-                      "Maximum number of segmnets = " + std::string(" ") + std::to_string(kMaxSegments)});
+    return error(
+        "", {"Cannot Paste so many segments",
+             "Maximum number of segmnets = " + std::string(" ") + std::to_string(kMaxSegments)});
 }
 
 Message deleteQuestion() {
@@ -142,7 +153,9 @@ std::optional<RangeClasses> rangeClasses(const KindMap& k, Marks marks) {
             c.first = kClassSs;
             if (s + 1 <= f && k.at(s + 1) == Kind::Bf1) c.first |= kClassWithOther;
             break;
-        default: c.first = kClassRegular; break;
+        default:
+            c.first = kClassRegular;
+            break;
     }
     switch (k.at(f)) {
         case Kind::Bf2:
@@ -153,17 +166,23 @@ std::optional<RangeClasses> rangeClasses(const KindMap& k, Marks marks) {
             c.last = kClassSs;
             if (f - 1 >= s && k.at(f - 1) == Kind::Bf2) c.last |= kClassWithOther;
             break;
-        default: c.last = kClassRegular; break;
+        default:
+            c.last = kClassRegular;
+            break;
     }
     return c;
 }
 
 RangeClasses contentClasses(PendingOp op, RangeClasses clipboard) {
     switch (op) {
-        case PendingOp::InsertRegular: return {kClassRegular, kClassRegular};
-        case PendingOp::InsertBf: return {kClassBf, kClassBf};
-        case PendingOp::InsertSs: return {kClassSs, kClassSs};
-        case PendingOp::Paste: return clipboard;
+        case PendingOp::InsertRegular:
+            return {kClassRegular, kClassRegular};
+        case PendingOp::InsertBf:
+            return {kClassBf, kClassBf};
+        case PendingOp::InsertSs:
+            return {kClassSs, kClassSs};
+        case PendingOp::Paste:
+            return clipboard;
     }
     return clipboard;
 }
@@ -184,16 +203,22 @@ int bfFollows(const KindMap& k, int s, int f) {
     const bool bfThenSs = k.at(f + 3) == Kind::Supplemental;
     if (s == 1) return 0;
     switch (k.at(s - 1)) {
-        case Kind::Regular: return 0;
-        case Kind::Bf1: return 1;
-        case Kind::Bf2: return 5;
+        case Kind::Regular:
+            return 0;
+        case Kind::Bf1:
+            return 1;
+        case Kind::Bf2:
+            return 5;
         case Kind::Supplemental:
             if (bfThenSs) return 6;
             if (s - 2 < 1) return 0;
             switch (k.at(s - 2)) {
-                case Kind::Regular: return 0;
-                case Kind::Bf2: return 5;
-                default: return 1;
+                case Kind::Regular:
+                    return 0;
+                case Kind::Bf2:
+                    return 5;
+                default:
+                    return 1;
             }
     }
     return 1;
@@ -205,16 +230,22 @@ int ssFollows(const KindMap& k, int s, int f) {
     const bool ssThenBf = k.at(f + 2) == Kind::Bf1;
     if (s == 1) return 0;
     switch (k.at(s - 1)) {
-        case Kind::Regular: return 0;
-        case Kind::Bf1: return 1;
-        case Kind::Supplemental: return 6;
+        case Kind::Regular:
+            return 0;
+        case Kind::Bf1:
+            return 1;
+        case Kind::Supplemental:
+            return 6;
         case Kind::Bf2:
             if (ssThenBf) return 5;
             if (s - 2 == 1) return 0;  // the pair opens the table
             switch (k.at(s - 3)) {
-                case Kind::Regular: return 0;
-                case Kind::Supplemental: return 6;
-                default: return 1;
+                case Kind::Regular:
+                    return 0;
+                case Kind::Supplemental:
+                    return 6;
+                default:
+                    return 1;
             }
     }
     return 1;
@@ -236,13 +267,16 @@ DeletionCheck checkDeletion(const KindMap& k, Marks r) {
     if (s == 1 && !anyRegularAfter(k, r.finish)) return verdict(4);
     for (;;) {
         switch (k.at(r.finish + 1)) {
-            case Kind::Regular: return verdict(0);
+            case Kind::Regular:
+                return verdict(0);
             case Kind::Bf2:
                 // The range ends inside a pair: take the pair whole.
                 if (++r.finish >= n) return verdict(1);
                 continue;
-            case Kind::Bf1: return verdict(bfFollows(k, s, r.finish));
-            case Kind::Supplemental: return verdict(ssFollows(k, s, r.finish));
+            case Kind::Bf1:
+                return verdict(bfFollows(k, s, r.finish));
+            case Kind::Supplemental:
+                return verdict(ssFollows(k, s, r.finish));
         }
     }
 }
@@ -265,9 +299,12 @@ Run runOfClass(std::uint8_t c) {
 // The special run that starts at p.
 Run runFrom(const KindMap& k, int p) {
     switch (k.at(p)) {
-        case Kind::Bf1: return {1, k.at(p + 2) == Kind::Supplemental ? 1 : 0};
-        case Kind::Supplemental: return {k.at(p + 1) == Kind::Bf1 ? 1 : 0, 1};
-        default: return {};
+        case Kind::Bf1:
+            return {1, k.at(p + 2) == Kind::Supplemental ? 1 : 0};
+        case Kind::Supplemental:
+            return {k.at(p + 1) == Kind::Bf1 ? 1 : 0, 1};
+        default:
+            return {};
     }
 }
 
@@ -275,9 +312,12 @@ Run runFrom(const KindMap& k, int p) {
 Run runBefore(const KindMap& k, int p) {
     if (p <= 1) return {};
     switch (k.at(p - 1)) {
-        case Kind::Bf2: return {1, k.at(p - 3) == Kind::Supplemental && p - 3 >= 1 ? 1 : 0};
-        case Kind::Supplemental: return {k.at(p - 2) == Kind::Bf2 && p - 2 >= 1 ? 1 : 0, 1};
-        default: return {};
+        case Kind::Bf2:
+            return {1, k.at(p - 3) == Kind::Supplemental && p - 3 >= 1 ? 1 : 0};
+        case Kind::Supplemental:
+            return {k.at(p - 2) == Kind::Bf2 && p - 2 >= 1 ? 1 : 0, 1};
+        default:
+            return {};
     }
 }
 
@@ -301,7 +341,8 @@ bool brokenAt(const KindMap& k, int p) {
 
 InsertionCheck checkInsertion(const KindMap& k, int p, RangeClasses content) {
     InsertionCheck c;
-    while (p >= 1 && k.at(p) == Kind::Bf2) --p;
+    while (p >= 1 && k.at(p) == Kind::Bf2)
+        --p;
     c.position = p;
     if (brokenAt(k, p)) {
         c.refusal = messages::insertionError(1);
@@ -313,7 +354,8 @@ InsertionCheck checkInsertion(const KindMap& k, int p, RangeClasses content) {
     return c;
 }
 
-Marks boundaries(std::string_view startText, std::string_view finishText, Marks current, int count) {
+Marks boundaries(std::string_view startText, std::string_view finishText, Marks current,
+                 int count) {
     long long s = platform::roundHalfEvenToInt(platform::leadingNumber(startText));
     long long f = platform::roundHalfEvenToInt(platform::leadingNumber(finishText));
     if (s < 1 || s > count) s = current.start;

@@ -21,7 +21,7 @@ enum class PendingOp : std::uint8_t { InsertRegular = 1, InsertBf = 2, InsertSs 
 // checks look at kinds alone. A look outside 1..count sees a regular record:
 // no rule ever reads before the first or past the last record.
 class KindMap {
-public:
+  public:
     KindMap() = default;
     explicit KindMap(std::vector<Kind> kinds) : kinds_(std::move(kinds)) {}
     static KindMap of(const std::vector<SegmentRecord>& records);
@@ -32,7 +32,7 @@ public:
     Kind at(int n) const { return inside(n) ? kinds_[n - 1] : Kind::Regular; }
     bool regular(int n) const { return at(n) == Kind::Regular; }
 
-private:
+  private:
     std::vector<Kind> kinds_;
 };
 
@@ -94,7 +94,6 @@ struct InsertionCheck {
 InsertionCheck checkInsertion(const KindMap& kinds, int position, RangeClasses content);
 
 // The "Okay" of Segment Boundaries: out-of-table values keep the current mark.
-Marks boundaries(std::string_view startText, std::string_view finishText, Marks current,
-                 int count);
+Marks boundaries(std::string_view startText, std::string_view finishText, Marks current, int count);
 
 }  // namespace lumivex::session

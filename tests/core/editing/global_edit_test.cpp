@@ -14,7 +14,7 @@ using session::SegmentTable;
 namespace fs = std::filesystem;
 
 class GlobalEdit : public ::testing::Test {
-protected:
+  protected:
     void open(const std::string& pattern, int first, int last) {
         testing::writePattern(file, pattern);
         SegmentTable prep;
@@ -43,7 +43,8 @@ TEST_F(GlobalEdit, ValueLandsInTheRegularSegmentsOfTheRangeOnly) {
         EXPECT_EQ(after[n - 1].Codes[3], 7 * 16 + 15) << n;
         EXPECT_EQ(after[n - 1].Codes[7], before[n - 1].Codes[7]) << n;  // option flags stay
     }
-    for (int n : {1, 3, 4, 6}) EXPECT_EQ(after[n - 1], before[n - 1]) << n;
+    for (int n : {1, 3, 4, 6})
+        EXPECT_EQ(after[n - 1], before[n - 1]) << n;
     EXPECT_TRUE(table.dirty);
 }
 
@@ -64,7 +65,8 @@ TEST_F(GlobalEdit, TimeUpdatesTheTimeCodeAndASameValueLeavesTheSessionClean) {
 
 TEST_F(GlobalEdit, RightClickOnSoftOnKeepsItOnTheFirstSegment) {
     open("R R R R", 1, 3);
-    for (const auto& r : before) ASSERT_TRUE(r.Codes[7] & 0x20 || r.SegNum != 1);
+    for (const auto& r : before)
+        ASSERT_TRUE(r.Codes[7] & 0x20 || r.SegNum != 1);
     // Make segments 2 and 3 soft-on too, then clear them with a right click on the checked box.
     applyBoxOverRange(table, kLfSoftOn, false);
     table.dirty = false;

@@ -19,9 +19,15 @@ std::string patternOf(const std::vector<SegmentRecord>& recs) {
     for (std::size_t i = 0; i < recs.size(); ++i) {
         const char* t = "R";
         switch (recs[i].kind()) {
-            case Kind::Regular: t = "R"; break;
-            case Kind::Supplemental: t = "SS"; break;
-            case Kind::Bf2: t = "B2"; break;
+            case Kind::Regular:
+                t = "R";
+                break;
+            case Kind::Supplemental:
+                t = "SS";
+                break;
+            case Kind::Bf2:
+                t = "B2";
+                break;
             case Kind::Bf1:
                 if (i + 1 < recs.size() && recs[i + 1].kind() == Kind::Bf2) {
                     t = "BF";
@@ -47,12 +53,13 @@ void writeKinds(const fs::path& path, const std::string& pattern) {
         if (t == "BF" || t == "B1") recs.push_back(testing::special(Kind::Bf1));
         if (t == "BF" || t == "B2") recs.push_back(testing::special(Kind::Bf2));
     }
-    for (std::size_t i = 0; i < recs.size(); ++i) recs[i].SegNum = static_cast<std::int16_t>(i + 1);
+    for (std::size_t i = 0; i < recs.size(); ++i)
+        recs[i].SegNum = static_cast<std::int16_t>(i + 1);
     saveRecords(path, recs);
 }
 
 class TableOps : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { fs::create_directories(folder.dir()); }
 
     void open(const std::string& pattern, int current = 1) {
@@ -70,15 +77,16 @@ protected:
     // What every operation that changes the table leaves behind.
     void expectWholeTable() {
         auto recs = records();
-        for (std::size_t i = 0; i < recs.size(); ++i) EXPECT_EQ(recs[i].SegNum, static_cast<int>(i + 1));
+        for (std::size_t i = 0; i < recs.size(); ++i)
+            EXPECT_EQ(recs[i].SegNum, static_cast<int>(i + 1));
         EXPECT_EQ(brokenRule(KindMap::of(recs)), 0) << patternOf(recs);
         EXPECT_EQ(table.count(), static_cast<int>(recs.size()));
         EXPECT_FALSE(fs::exists(folder.file(platform::names::kTemp)));
     }
 
     // A refusal shows its message and leaves file, marks and dirty flag alone.
-    void expectRefused(OpStatus status, const std::string& title, const std::vector<std::uint8_t>& before,
-                       Marks marks, bool dirty) {
+    void expectRefused(OpStatus status, const std::string& title,
+                       const std::vector<std::uint8_t>& before, Marks marks, bool dirty) {
         EXPECT_EQ(status, OpStatus::Refused);
         ASSERT_FALSE(prompter.shown().empty());
         EXPECT_EQ(prompter.last().title, title);
@@ -96,7 +104,13 @@ protected:
 };
 
 TEST_F(TableOps, DeleteSegmentCases) {
-    struct Case { const char* pattern; int current; const char* refusal; const char* after; int newCurrent; };
+    struct Case {
+        const char* pattern;
+        int current;
+        const char* refusal;
+        const char* after;
+        int newCurrent;
+    };
     const Case cases[] = {
         {"R", 1, "Deletion error (2)!", "", 0},
         {"R BF R", 4, "Deletion error (3)!", "", 0},
@@ -214,7 +228,14 @@ TEST_F(TableOps, InsertSegmentRefusals) {
 }
 
 TEST_F(TableOps, InsertPreparedSpecialSegments) {
-    struct Case { const char* pattern; int current; PendingOp op; const char* refusal; const char* after; int newCurrent; };
+    struct Case {
+        const char* pattern;
+        int current;
+        PendingOp op;
+        const char* refusal;
+        const char* after;
+        int newCurrent;
+    };
     const Case cases[] = {
         {"R R", 2, PendingOp::InsertBf, "", "R BF R", 4},
         {"R R", 1, PendingOp::InsertSs, "", "SS R R", 2},
@@ -254,8 +275,10 @@ TEST_F(TableOps, InsertPreparedRespectsTheSegmentLimitAndTheShapeOfItsContent) {
     auto before = testing::readBytes(file);
     std::vector<SegmentRecord> bf{testing::special(Kind::Bf1), testing::special(Kind::Bf2)};
     expectRefused(insertPrepared(host, bf, PendingOp::InsertBf), "", before, {3, 3}, false);
-    EXPECT_EQ(prompter.last().text(), "Cannot Paste so many segments\r\nMaximum number of segmnets =  500");
-    EXPECT_EQ(insertPrepared(host, {testing::special(Kind::Supplemental)}, PendingOp::InsertSs), OpStatus::Done);
+    EXPECT_EQ(prompter.last().text(),
+              "Cannot Paste so many segments\r\nMaximum number of segmnets =  500");
+    EXPECT_EQ(insertPrepared(host, {testing::special(Kind::Supplemental)}, PendingOp::InsertSs),
+              OpStatus::Done);
     EXPECT_EQ(table.count(), kMaxSegments);
 
     EXPECT_EQ(insertPrepared(host, {bf[1]}, PendingOp::InsertBf), OpStatus::Failed);
@@ -312,11 +335,19 @@ TEST_F(TableOps, PasteInAnotherSessionReadsTheClipboardFile) {
 }
 
 TEST_F(TableOps, PasteChecksTheClipboardsEnds) {
-    struct Case { const char* source; Marks copied; const char* target; int before; const char* refusal; const char* after; };
+    struct Case {
+        const char* source;
+        Marks copied;
+        const char* target;
+        int before;
+        const char* refusal;
+        const char* after;
+    };
     const Case cases[] = {
-        {"R R SS R", {2, 3}, "R SS R", 2, "Insertion error (3)!", ""},  // ends with SS, before an SS
+        {"R R SS R", {2, 3}, "R SS R", 2, "Insertion error (3)!", ""},  // ends with SS, before an
+                                                                        // SS
         {"R R SS R", {2, 3}, "R BF R", 2, "", "R R SS BF R"},
-        {"R R R", {1, 2}, "R BF R", 4, "", "R BF R R R"},               // regular after a BF
+        {"R R R", {1, 2}, "R BF R", 4, "", "R BF R R R"},                // regular after a BF
         {"R BF SS R", {2, 4}, "R SS R", 3, "Insertion error (3)!", ""},  // class 130 after an SS
         {"R BF SS R", {2, 4}, "R R", 2, "", "R BF SS R"},
     };
@@ -350,7 +381,8 @@ TEST_F(TableOps, PasteLimitIsFiveHundredSegments) {
     openFile(1);
     auto before = testing::readBytes(file);
     expectRefused(paste(host), "", before, {1, 1}, false);
-    EXPECT_EQ(prompter.last().text(), "Cannot Paste so many segments\r\nMaximum number of segmnets =  500");
+    EXPECT_EQ(prompter.last().text(),
+              "Cannot Paste so many segments\r\nMaximum number of segmnets =  500");
     table.close();
 
     saveRecords(file, std::vector<SegmentRecord>(497, testing::regular()));
@@ -378,7 +410,8 @@ TEST_F(TableOps, PasteOfNothingOrOfABrokenClipboard) {
     EXPECT_EQ(paste(host), OpStatus::Cancelled);  // no clipboard yet
     EXPECT_TRUE(prompter.shown().empty());
 
-    saveRecords(folder.file(platform::names::kClipboard), {testing::special(Kind::Bf2), testing::regular()});
+    saveRecords(folder.file(platform::names::kClipboard),
+                {testing::special(Kind::Bf2), testing::regular()});
     expectRefused(paste(host), "Insertion error (1)!", before, {1, 1}, false);
     EXPECT_FALSE(readClipboard(folder)->intact);
 
@@ -439,12 +472,28 @@ TEST_F(TableOps, EveryChangeKeepsTheRules) {
         auto before = testing::readBytes(file);
         OpStatus s = OpStatus::Cancelled;
         switch (rng() % 6) {
-            case 0: prompter.answer(Answer::Yes); s = deleteSegment(host); break;
-            case 1: s = insertSegment(host); break;
-            case 2: s = copyMarked(host); if (s == OpStatus::Done) s = paste(host); break;
-            case 3: s = cutMarked(host); break;
-            case 4: s = insertPrepared(host, {testing::special(Kind::Bf1), testing::special(Kind::Bf2)}, PendingOp::InsertBf); break;
-            case 5: s = insertPrepared(host, {testing::special(Kind::Supplemental)}, PendingOp::InsertSs); break;
+            case 0:
+                prompter.answer(Answer::Yes);
+                s = deleteSegment(host);
+                break;
+            case 1:
+                s = insertSegment(host);
+                break;
+            case 2:
+                s = copyMarked(host);
+                if (s == OpStatus::Done) s = paste(host);
+                break;
+            case 3:
+                s = cutMarked(host);
+                break;
+            case 4:
+                s = insertPrepared(host, {testing::special(Kind::Bf1), testing::special(Kind::Bf2)},
+                                   PendingOp::InsertBf);
+                break;
+            case 5:
+                s = insertPrepared(host, {testing::special(Kind::Supplemental)},
+                                   PendingOp::InsertSs);
+                break;
         }
         ASSERT_NE(s, OpStatus::Failed);
         if (s == OpStatus::Refused) {

@@ -22,47 +22,65 @@ KindMap kinds(const std::string& pattern) {
     return KindMap(k);
 }
 
-std::string titleOf(const std::optional<platform::Message>& m) { return m ? m->title : ""; }
+std::string titleOf(const std::optional<platform::Message>& m) {
+    return m ? m->title : "";
+}
 
 TEST(TableRules, BrokenRuleNamesTheFirstRuleATableBreaks) {
-    struct Case { const char* pattern; bool whole; int rule; };
-    const Case cases[] = {
-        {"R", true, 0},           {"R BF R", true, 0},     {"R SS BF R", true, 0},
-        {"BF SS R", true, 0},     {"BF R BF R", true, 0},  {"", true, 1},
-        {"SS", true, 1},          {"R SS", true, 2},       {"BF SS BF R", true, 3},
-        {"SS BF SS R", true, 4},  {"B2 R", true, 5},       {"R B1 R", true, 5},
-        {"SS BF", false, 0},      {"BF BF", false, 3},     {"R B2", false, 5},
+    struct Case {
+        const char* pattern;
+        bool whole;
+        int rule;
     };
-    for (const Case& c : cases) EXPECT_EQ(brokenRule(kinds(c.pattern), c.whole), c.rule) << c.pattern;
+    const Case cases[] = {
+        {"R", true, 0},          {"R BF R", true, 0},    {"R SS BF R", true, 0},
+        {"BF SS R", true, 0},    {"BF R BF R", true, 0}, {"", true, 1},
+        {"SS", true, 1},         {"R SS", true, 2},      {"BF SS BF R", true, 3},
+        {"SS BF SS R", true, 4}, {"B2 R", true, 5},      {"R B1 R", true, 5},
+        {"SS BF", false, 0},     {"BF BF", false, 3},    {"R B2", false, 5},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(brokenRule(kinds(c.pattern), c.whole), c.rule) << c.pattern;
 }
 
 TEST(TableRules, EveryMessageReadsExactly) {
     using platform::Message;
-    struct Case { Message m; const char* title; const char* text; };
+    struct Case {
+        Message m;
+        const char* title;
+        const char* text;
+    };
     const Case cases[] = {
         {messages::deletionError(1), "Deletion error (1)!", "File is corrupt!"},
         {messages::deletionError(2), "Deletion error (2)!", "Can not cut all the segments"},
         {messages::deletionError(3), "Deletion error (3)!",
-         "Deletion not allowed!\r\nThe last segment cannot be a Biofeedback or\r\na Supplemental Command segment."},
+         "Deletion not allowed!\r\nThe last segment cannot be a Biofeedback or\r\na Supplemental "
+         "Command segment."},
         {messages::deletionError(4), "Deletion error (4)!",
-         "Deletion not allowed!\r\nThere must be at least one regular\r\nsegment in the session table."},
+         "Deletion not allowed!\r\nThere must be at least one regular\r\nsegment in the session "
+         "table."},
         {messages::deletionError(5), "Deletion error (5)!",
-         "Deletion not allowed!\r\nThere must be one regular segment placed\r\nbetween two Biofeedback control\r\n"
+         "Deletion not allowed!\r\nThere must be one regular segment placed\r\nbetween two "
+         "Biofeedback control\r\n"
          "segments in the session table."},
         {messages::deletionError(6), "Deletion error (6)!",
-         "Deletion not allowed!\r\nThere must be one regular segment placed\r\nbetween two supplemental command\r\n"
+         "Deletion not allowed!\r\nThere must be one regular segment placed\r\nbetween two "
+         "supplemental command\r\n"
          "segments in the session table."},
         {messages::insertionError(1), "Insertion error (1)!", "File is corrupt!"},
         {messages::insertionError(2), "Insertion error (2)!",
-         "Insertion not allowed!\r\nThere must be one regular segment placed\r\nbetween two Biofeedback control\r\n"
+         "Insertion not allowed!\r\nThere must be one regular segment placed\r\nbetween two "
+         "Biofeedback control\r\n"
          "segments in the session table."},
         {messages::insertionError(3), "Insertion error (3)!",
-         "Insertion not allowed!\r\nThere must be one regular segment placed\r\nbetween two Supplementary Command\r\n"
+         "Insertion not allowed!\r\nThere must be one regular segment placed\r\nbetween two "
+         "Supplementary Command\r\n"
          "segments in the session table."},
         {messages::markingError(), "Marking error (1)!", "File is corrupt!"},
         {messages::insertRowError(), "Insert row ERROR (1)",
          "File corrupt!\r\n Last segment is not a regular segments !"},
-        {messages::pasteLimit(), "", "Cannot Paste so many segments\r\nMaximum number of segmnets =  500"},
+        {messages::pasteLimit(), "",
+         "Cannot Paste so many segments\r\nMaximum number of segmnets =  500"},
         {messages::deleteQuestion(), "", "Do you really want to delete this segment?"},
     };
     for (const Case& c : cases) {
@@ -74,7 +92,13 @@ TEST(TableRules, EveryMessageReadsExactly) {
 }
 
 TEST(TableRules, DeletionCheck) {
-    struct Case { const char* pattern; int s; int f; const char* refusal; Marks range; };
+    struct Case {
+        const char* pattern;
+        int s;
+        int f;
+        const char* refusal;
+        Marks range;
+    };
     const Case cases[] = {
         {"R", 1, 1, "Deletion error (2)!", {1, 1}},
         {"R R R", 1, 3, "Deletion error (2)!", {1, 3}},
@@ -86,12 +110,12 @@ TEST(TableRules, DeletionCheck) {
         {"SS R SS R", 2, 2, "Deletion error (6)!", {2, 2}},
         {"R SS R BF R", 3, 3, "", {3, 3}},
         {"R BF R SS BF R", 4, 4, "Deletion error (5)!", {4, 4}},
-        {"R BF R", 1, 2, "", {1, 3}},              // a range ending inside a pair takes it whole
+        {"R BF R", 1, 2, "", {1, 3}},  // a range ending inside a pair takes it whole
         {"R R B1", 2, 2, "Deletion error (1)!", {2, 2}},  // a pair cut off by the end
         {"SS R BF SS R", 2, 2, "Deletion error (6)!", {2, 2}},
         {"SS R BF R", 2, 2, "", {2, 2}},
         {"BF SS R BF R", 4, 4, "Deletion error (5)!", {4, 4}},
-        {"BF R SS R", 3, 3, "", {3, 3}},           // the pair opens the table
+        {"BF R SS R", 3, 3, "", {3, 3}},  // the pair opens the table
         {"R BF R SS R", 4, 4, "", {4, 4}},
         {"SS BF R SS R", 4, 4, "Deletion error (6)!", {4, 4}},
         {"R B1 R SS R", 3, 3, "Deletion error (1)!", {3, 3}},
@@ -106,15 +130,21 @@ TEST(TableRules, DeletionCheck) {
 
 TEST(TableRules, InsertionCheck) {
     const RangeClasses reg{1, 1}, bf{2, 2}, ss{3, 3};
-    struct Case { const char* pattern; int p; RangeClasses content; const char* refusal; int position; };
+    struct Case {
+        const char* pattern;
+        int p;
+        RangeClasses content;
+        const char* refusal;
+        int position;
+    };
     const Case cases[] = {
         {"R BF R", 2, bf, "Insertion error (2)!", 2},
         {"R BF R", 2, ss, "", 2},                      // SS directly before BF
         {"R BF R", 3, bf, "Insertion error (2)!", 2},  // on BF Seg2: moves back to the pair
         {"R BF SS R", 2, ss, "Insertion error (3)!", 2},
         {"R SS R", 2, {1, 3}, "Insertion error (3)!", 2},  // clipboard ends with SS before an SS
-        {"R BF R", 4, reg, "", 4},                     // regular segments right after a BF
-        {"R BF R", 4, bf, "Insertion error (2)!", 4},  // left seam
+        {"R BF R", 4, reg, "", 4},                         // regular segments right after a BF
+        {"R BF R", 4, bf, "Insertion error (2)!", 4},      // left seam
         {"R SS R", 3, ss, "Insertion error (3)!", 3},
         {"R SS R", 3, bf, "", 3},
         {"R SS BF R", 5, ss, "Insertion error (3)!", 5},
@@ -137,7 +167,12 @@ TEST(TableRules, InsertionCheck) {
 }
 
 TEST(TableRules, RangeClassesOfBothEnds) {
-    struct Case { const char* pattern; int s; int f; std::optional<RangeClasses> classes; };
+    struct Case {
+        const char* pattern;
+        int s;
+        int f;
+        std::optional<RangeClasses> classes;
+    };
     const Case cases[] = {
         {"R R", 1, 2, RangeClasses{1, 1}},
         {"R SS R", 1, 2, RangeClasses{1, 3}},
@@ -160,13 +195,19 @@ TEST(TableRules, RangeClassesOfBothEnds) {
 }
 
 TEST(TableRules, SegmentBoundariesKeepTheCurrentMarkForValuesOutsideTheTable) {
-    struct Case { const char* s; const char* f; Marks current; Marks result; };
+    struct Case {
+        const char* s;
+        const char* f;
+        Marks current;
+        Marks result;
+    };
     const Case cases[] = {
-        {"2", "3", {1, 1}, {2, 3}},   {"0", "9", {2, 4}, {2, 4}},   {"4", "2", {1, 1}, {2, 2}},
+        {"2", "3", {1, 1}, {2, 3}},   {"0", "9", {2, 4}, {2, 4}},     {"4", "2", {1, 1}, {2, 2}},
         {"abc", "5", {3, 3}, {3, 5}}, {"2.5", "3.5", {1, 1}, {2, 4}},  // halves to even
         {"5", "x", {1, 3}, {3, 3}},
     };
-    for (const Case& c : cases) EXPECT_EQ(boundaries(c.s, c.f, c.current, 5), c.result) << c.s << "," << c.f;
+    for (const Case& c : cases)
+        EXPECT_EQ(boundaries(c.s, c.f, c.current, 5), c.result) << c.s << "," << c.f;
 }
 
 }  // namespace
