@@ -36,7 +36,9 @@ class KindMap {
     std::vector<Kind> kinds_;
 };
 
-// The rule a table breaks (1..5, numbered as in the developer guide), or 0.
+// The rule a table breaks, or 0: 1 no regular segment, 2 the last segment is
+// special, 3 two BF segments without a regular one between them, 4 the same
+// for two SS segments, 5 a BF pair split.
 // A copied range is checked without rules 1 and 2 (it may hold only special
 // segments and end on one).
 int brokenRule(const KindMap& kinds, bool wholeTable = true);
