@@ -89,6 +89,16 @@ void FileCommands::afterOpen() {
     sessionShown_ = true;
 }
 
+void FileCommands::refreshCommands() {
+    if (!table_.isOpen()) {
+        commands_ = CommandState::closed();
+        return;
+    }
+    const bool shown = sessionShown_;
+    afterOpen();
+    sessionShown_ = shown;
+}
+
 void FileCommands::closeDown() {
     table_.close();
     table_.dirty = false;

@@ -97,6 +97,9 @@ class FileCommands {
     bool isNewSession() const;
 
     const CommandState& commands() const { return commands_; }
+    // Recomputes the state after a change of the open session's length or of
+    // the clipboard (insert, delete, cut, copy, paste) or of the serial port.
+    void refreshCommands();
     // The session table and the segment editor panels are shown.
     bool sessionShown() const { return sessionShown_; }
     // The folder the file dialog showed last; dialogs start there.

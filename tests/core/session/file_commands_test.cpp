@@ -255,6 +255,17 @@ TEST_F(FileCommandsTest, CommandStateFollowsTheSession) {
     EXPECT_TRUE(cmds.commands().insertSegment);
     EXPECT_TRUE(cmds.commands().paste);
     EXPECT_TRUE(cmds.commands().run);
+    // the table grew and the clipboard went: the state follows on request
+    auto records = *loadRecords(doc("one.LX2"));
+    records.push_back(records.back());
+    saveRecords(doc("one.LX2"), records);
+    ASSERT_EQ(table.open(doc("one.LX2")), SegmentTable::OpenResult::Ok);
+    std::filesystem::remove(app("Temp.clp"));
+    portOpen = false;
+    cmds.refreshCommands();
+    EXPECT_TRUE(cmds.commands().deleteSegment);
+    EXPECT_FALSE(cmds.commands().paste);
+    EXPECT_FALSE(cmds.commands().run);
     EXPECT_EQ(cmds.close(), Outcome::Done);
     EXPECT_EQ(cmds.commands(), CommandState::closed());
     EXPECT_TRUE(cmds.commands().open && cmds.commands().unzip && cmds.commands().newSession);
@@ -443,6 +454,16 @@ TEST_F(FileCommandsTest, ASessionNamedNewLx2ElsewhereIsANamedSession) {
 }
 
 // ---- Exit ----
+
+TEST_F(FileCommandsTest, ExitTreatsANewLx2OutsideTheApplicationFolderAsNamed) {
+    openNamed("New.LX2");
+    const auto asOpened = testing::readBytes(app("Backup.bak"));
+    edit(1, 400);
+    prompter.answer(Answer::No);
+    EXPECT_TRUE(cmds.exit({}));
+    EXPECT_EQ(chooser.setups.size(), 1u);  // no Save As
+    EXPECT_EQ(testing::readBytes(doc("New.LX2")), asOpened);
+}
 
 TEST_F(FileCommandsTest, ExitRunsSaveAsForTheNewSessionAndStopsWhenItIsCancelled) {
     ASSERT_EQ(cmds.newSession("2"), FileCommands::NewResult::Created);
