@@ -1,5 +1,7 @@
 #include "app_context.h"
 
+#include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <cmath>
 
@@ -27,6 +29,24 @@ std::optional<platform::AppFolder> resolveAppFolder(const QStringList& arguments
         &err);
     if (!folder && error) *error = QString::fromStdString(err);
     return folder;
+}
+
+bool ProcessLauncher::startDetached(const std::filesystem::path& program,
+                                    const std::filesystem::path& workingDir, std::string* error) {
+    const QString path = QString::fromStdString(program.string());
+    if (!QFileInfo(path).isExecutable()) {
+        if (error) *error = "The program " + program.string() + " is missing or cannot be run.";
+        return false;
+    }
+    QProcess process;
+    process.setProgram(path);
+    process.setWorkingDirectory(QString::fromStdString(workingDir.string()));
+    qint64 pid = 0;
+    if (!process.startDetached(&pid)) {
+        if (error) *error = process.errorString().toStdString();
+        return false;
+    }
+    return true;
 }
 
 double pixelsToTwips(int pixels, double dpi) { return pixels * 1440.0 / (dpi > 0 ? dpi : 96.0); }

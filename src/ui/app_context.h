@@ -6,6 +6,7 @@
 
 #include "message_box_prompter.h"
 #include "platform/app_folder.h"
+#include "platform/launcher.h"
 #include "qt_platform.h"
 #include "session/segment_table.h"
 #include "session/settings.h"
@@ -32,6 +33,13 @@ struct AppContext {
     std::unique_ptr<QLockFile> lock;
     // Takes the lock; false when another copy of the program holds it.
     bool acquireInstanceLock();
+};
+
+// Starts the factory-session helper and other programs without waiting.
+class ProcessLauncher : public platform::Launcher {
+public:
+    bool startDetached(const std::filesystem::path& program, const std::filesystem::path& workingDir,
+                       std::string* error) override;
 };
 
 // Resolves the application folder from --app-dir, LUMIVEX_HOME or the per-user

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "editor_panel.h"
+#include "file_manager_window.h"
 #include "panels.h"
 #include "session/startup.h"
 #include "session_grid.h"
@@ -47,6 +48,10 @@ const ToolbarSpec kToolbar[12] = {
 MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), app_(app) {
     setObjectName("frmSegEdit");
     setWindowTitle(session::kAppTitle);
+    fileManager_ = new FileManagerWindow(this);
+    files_ = std::make_unique<session::FileCommands>(app_.table, app_.folder, app_.prompter(),
+                                                     *fileManager_, launcher_);
+    files_->setSessionFolder(app_.folder.dir());
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -167,6 +172,27 @@ void MainWindow::buildSessionArea(QVBoxLayout* into) {
     connect(editorPanel_, &EditorPanel::letterTyped, this, &MainWindow::onLetter);
     connect(editorPanel_, &EditorPanel::boxClicked, this, &MainWindow::onBoxClicked);
     connect(editorPanel_, &EditorPanel::tableClicked, this, &MainWindow::onTableClicked);
+    connect(editorPanel_, &EditorPanel::boxRightClicked, this, [this](int box) {
+        if (!gridFrame_->isVisible()) return;
+        bool state = editing::applyBoxOverRange(app_.table, box, editor_.boxes().checked[box]);
+        // The editor's own segment shows what it now holds: segment 1 keeps its
+        // soft start and the last segment its soft end even when clearing.
+        if (auto r = app_.table.read(app_.table.current); r && r->isRegular()) {
+            const editing::BoxBit bit = editing::boxBit(box);
+            const std::uint8_t byte = bit.byte == 7 ? r->Codes[7] : bit.byte == 8 ? r->Codes[8] : r->Codes[9];
+            const bool inRange = app_.table.current >= app_.table.selStart && app_.table.current <= app_.table.selFinish;
+            if (inRange) state = (byte & bit.mask) != 0;
+        }
+        onBoxClicked(box, state);
+        grid_->refresh();
+    });
+    connect(editorPanel_, &EditorPanel::tableRightClicked, this, [this](int t) {
+        if (!gridFrame_->isVisible()) return;
+        editing::applyTableOverRange(app_.table, t);
+        onTableClicked(t);
+        editorPanel_->refresh();
+        grid_->refresh();
+    });
 }
 
 void MainWindow::buildTimePanel(QVBoxLayout* into) {
@@ -354,9 +380,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     editorPanel_->commitTypedValue();
     if (gridFrame_->isVisible()) storeEditor();
     session::ShutdownHooks hooks;
-    hooks.saveAs = [] { return false; };
     hooks.currentSettings = [this] { return currentSettings(); };
-    if (!session::shutDown(app_.table, app_.folder, app_.prompter(), hooks)) {
+    if (!files_->exit(hooks)) {
         event->ignore();
         return;
     }

@@ -4,9 +4,13 @@
 #include <QTimer>
 #include <array>
 #include <map>
+#include <memory>
 
 #include "app_context.h"
 #include "editing/engineering_mode.h"
+#include "editing/global_edit.h"
+#include "session/file_commands.h"
+#include "session/table_ops.h"
 #include "editing/segment_editor.h"
 
 class QAction;
@@ -20,6 +24,7 @@ class QVBoxLayout;
 namespace lumivex::ui {
 
 class BoundariesPanel;
+class FileManagerWindow;
 class EditorPanel;
 class OpenNewPanel;
 class SessionGrid;
@@ -41,7 +46,7 @@ public:
     bool shutDownDone() const { return shutDownDone_; }
     bool engineeringMode() const { return engineering_; }
     bool extendedFlag() const { return extendedFlag_; }
-    bool globalMode() const { return globalMode_; }
+    bool globalMode() const { return global_.on(); }
 
     // Named commands, for the toolbar and for tests.
     QAction* action(const QString& objectName) const;
@@ -50,6 +55,8 @@ public:
     QSlider* segmentSelector() const { return vslider_; }
     EditorPanel* editorPanel() const { return editorPanel_; }
     OpenNewPanel* openNewPanel() const { return openNew_; }
+    FileManagerWindow* fileManager() const { return fileManager_; }
+    session::FileCommands& fileCommands() { return *files_; }
     BoundariesPanel* boundariesPanel() const { return boundaries_; }
     editing::SegmentEditor& editor() { return editor_; }
     QString totalTimeText() const;
@@ -75,6 +82,8 @@ private:
                         void (MainWindow::*slot)() = nullptr);
     void applyEngineeringMode(bool on);
     void updateCommandStates();
+    // Shows what a file command left: the session or an empty window.
+    void afterFileCommand();
 
     // session display and editing
     void onTick();
@@ -91,8 +100,9 @@ private:
     void onTableClicked(int table);
     void onLetter(char letter);
     void endGlobalMode();
-    void applyGlobalValue(const QString& text);
     bool clipboardHasRecords() const;
+    // Runs a table operation and shows the table as it came out.
+    void runTableOp(session::OpStatus (*op)(session::TableHost&));
     void closePopups();
     void notAvailable(const QString& command);
 
@@ -126,6 +136,9 @@ private:
     QSlider* vslider_ = nullptr;
     QSpinBox* segmentBox_ = nullptr;
     EditorPanel* editorPanel_ = nullptr;
+    FileManagerWindow* fileManager_ = nullptr;
+    ProcessLauncher launcher_;
+    std::unique_ptr<session::FileCommands> files_;
     OpenNewPanel* openNew_ = nullptr;
     BoundariesPanel* boundaries_ = nullptr;
     QLabel* sessionName_ = nullptr;
@@ -135,10 +148,8 @@ private:
     bool shutDownDone_ = false;
     bool engineering_ = false;
     bool extendedFlag_ = false;
-    bool globalMode_ = false;
-    int globalParam_ = 0;
+    editing::GlobalMode global_;
     int flashTicks_ = 0;
-    bool flashOn_ = false;
     bool updating_ = false;
 };
 

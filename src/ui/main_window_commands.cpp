@@ -11,54 +11,95 @@
 
 namespace lumivex::ui {
 
-bool MainWindow::clipboardHasRecords() const {
-    return platform::fileExists(app_.folder.file(platform::names::kClipboard));
+bool MainWindow::clipboardHasRecords() const { return session::clipboardCount(app_.folder) > 0; }
+
+void MainWindow::runTableOp(session::OpStatus (*op)(session::TableHost&)) {
+    if (!app_.table.isOpen()) return;
+    closePopups();
+    if (gridFrame_->isVisible()) storeEditor();
+    session::TableHost host{app_.table, app_.folder, app_.prompter()};
+    op(host);
+    afterFileCommand();
 }
 
-void MainWindow::applyGlobalValue(const QString& text) { Q_UNUSED(text); }
+void MainWindow::afterFileCommand() {
+    if (files_->sessionShown() && app_.table.isOpen()) {
+        showSession();
+    } else {
+        hideSession();
+    }
+}
 
 void MainWindow::cmdNew() {
     if (!openNew_->isVisible()) {
+        closePopups();
         openNew_->open();
         return;
     }
-    auto checked = session::checkNewSegmentCount(openNew_->numberBox()->text().toStdString());
-    if (auto* msg = std::get_if<platform::Message>(&checked)) {
-        app_.prompter().show(*msg);
-        openNew_->numberBox()->setFocus();
-        return;
+    if (gridFrame_->isVisible()) storeEditor();
+    switch (files_->newSession(openNew_->numberBox()->text().toStdString())) {
+        case session::FileCommands::NewResult::KeepPanel:
+            openNew_->numberBox()->setFocus();
+            openNew_->numberBox()->selectAll();
+            return;
+        case session::FileCommands::NewResult::Created:
+            grid_->setFirstSegment(1);
+            break;
+        default:
+            break;
     }
-    const auto path = app_.folder.file(platform::names::kNewSession);
-    session::writeNewSession(path, session::defaultRecord(), std::get<int>(checked));
-    app_.table.setWorkingPath(path);
-    session::PrepareContext ctx;
-    ctx.softStartRequest = true;
-    if (app_.table.reopen(ctx) != session::SegmentTable::OpenResult::Ok) return;
-    app_.table.fileName = "New.LX2";
-    app_.table.current = app_.table.selStart = app_.table.selFinish = 1;
-    app_.table.dirty = false;
     openNew_->hide();
-    showSession();
+    afterFileCommand();
 }
 
-void MainWindow::cmdOpen() { notAvailable(tr("Open")); }
-void MainWindow::cmdSave() { notAvailable(tr("Save")); }
-void MainWindow::cmdSaveAs() { notAvailable(tr("Save As")); }
-void MainWindow::cmdClose() {
-    app_.table.close();
-    hideSession();
+void MainWindow::cmdOpen() {
+    if (gridFrame_->isVisible()) storeEditor();
+    closePopups();
+    if (files_->open() == session::Outcome::Done) grid_->setFirstSegment(1);
+    afterFileCommand();
 }
-void MainWindow::cmdUnzip() { notAvailable(tr("Unzip Factory Sessions")); }
-void MainWindow::cmdRename() { notAvailable(tr("Rename File")); }
-void MainWindow::cmdDeleteFile() { notAvailable(tr("Delete File")); }
+
+void MainWindow::cmdSave() {
+    if (gridFrame_->isVisible()) storeEditor();
+    files_->save();
+    afterFileCommand();
+}
+
+void MainWindow::cmdSaveAs() {
+    if (gridFrame_->isVisible()) storeEditor();
+    files_->saveAs();
+    afterFileCommand();
+}
+
+void MainWindow::cmdClose() {
+    if (gridFrame_->isVisible()) storeEditor();
+    closePopups();
+    files_->close();
+    afterFileCommand();
+}
+
+void MainWindow::cmdUnzip() { files_->unzipFactorySessions(); }
+
+void MainWindow::cmdRename() {
+    if (gridFrame_->isVisible()) storeEditor();
+    files_->renameFile();
+    afterFileCommand();
+}
+
+void MainWindow::cmdDeleteFile() {
+    if (gridFrame_->isVisible()) storeEditor();
+    files_->deleteFile();
+    afterFileCommand();
+}
+
 void MainWindow::cmdExit() { close(); }
-void MainWindow::cmdCut() { notAvailable(tr("Cut")); }
-void MainWindow::cmdCopy() { notAvailable(tr("Copy")); }
-void MainWindow::cmdPaste() { notAvailable(tr("Paste")); }
+void MainWindow::cmdCut() { runTableOp(&session::cutMarked); }
+void MainWindow::cmdCopy() { runTableOp(&session::copyMarked); }
+void MainWindow::cmdPaste() { runTableOp(&session::paste); }
 
 void MainWindow::cmdSelectAll() {
-    app_.table.selStart = 1;
-    app_.table.selFinish = app_.table.count();
+    if (!app_.table.isOpen()) return;
+    session::selectAll(app_.table);
     refreshMarks();
 }
 
@@ -68,12 +109,12 @@ void MainWindow::cmdSelectBoundaries() {
 }
 
 void MainWindow::applyBoundaries(const QString& start, const QString& finish) {
-    Q_UNUSED(start);
-    Q_UNUSED(finish);
+    session::applyBoundaries(app_.table, start.toStdString(), finish.toStdString());
     boundaries_->hide();
+    refreshMarks();
 }
 
-void MainWindow::cmdInsert() { notAvailable(tr("Insert Segment")); }
-void MainWindow::cmdDelete() { notAvailable(tr("Delete Segment")); }
+void MainWindow::cmdInsert() { runTableOp(&session::insertSegment); }
+void MainWindow::cmdDelete() { runTableOp(&session::deleteSegment); }
 
 }  // namespace lumivex::ui

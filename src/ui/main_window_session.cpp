@@ -15,10 +15,11 @@ using namespace editing;
 
 void MainWindow::onTick() {
     // The heading of the global parameter flashes while global mode is on.
-    if (globalMode_ && ++flashTicks_ >= 30) {
+    // About three flashes a second at the 10 ms tick.
+    if (global_.on() && ++flashTicks_ >= 30) {
         flashTicks_ = 0;
-        flashOn_ = !flashOn_;
-        editorPanel_->setGlobalMarking(globalParam_, flashOn_);
+        global_.tick();
+        editorPanel_->setGlobalMarking(global_.param(), global_.headingMarked());
     }
 }
 
@@ -89,7 +90,7 @@ void MainWindow::loadCurrent() {
     if (regular) {
         editorPanel_->setEditable(true, QString::number(t.current));
         if (editor_.selected() != kSegNumber) {
-            if (auto s = editor_.select(editor_.selected())) editorPanel_->placeSlider(*s, globalMode_);
+            if (auto s = editor_.select(editor_.selected())) editorPanel_->placeSlider(*s, global_.on());
             else editorPanel_->parkSlider();
         }
         editorPanel_->refresh();
@@ -153,34 +154,28 @@ void MainWindow::onParamClicked(int param) {
 }
 
 void MainWindow::onHeadingClicked(int param) {
-    Q_UNUSED(param);
-    const int k = editor_.selected();
-    if (k == kSegNumber || !app_.table.isOpen()) return;
+    Q_UNUSED(param);  // the editor's selected parameter is the one edited
+    if (!app_.table.isOpen()) return;
     editorPanel_->commitTypedValue();
-    auto s = editor_.select(k);
+    auto s = global_.headingClicked(editor_);
     if (!s) return;
-    globalMode_ = true;
-    globalParam_ = k;
     flashTicks_ = 0;
-    flashOn_ = true;
     editorPanel_->setHeadingBorders(true);
-    editorPanel_->setGlobalMarking(k, true);
+    editorPanel_->setGlobalMarking(global_.param(), true);
     editorPanel_->refresh();
     editorPanel_->placeSlider(*s, true);
 }
 
 void MainWindow::endGlobalMode() {
-    if (!globalMode_) return;
-    globalMode_ = false;
+    if (!global_.on()) return;
+    global_.end();
     editorPanel_->setHeadingBorders(false);
 }
 
 void MainWindow::onSliderMoved(int value) {
     session::SegmentTable& t = app_.table;
     if (!t.isOpen()) return;
-    if (globalMode_) {
-        applyGlobalValue(QString::fromStdString(labelFromSliderValue(globalParam_, value)));
-    }
+    if (global_.valueChanged(editor_, t, value)) grid_->refresh();
     const bool inRange = t.current >= t.selStart && t.current <= t.selFinish;
     if (!inRange) {
         // Outside the marked range a move changes neither the label nor the segment.
@@ -207,16 +202,21 @@ void MainWindow::onTableClicked(int table) {
 }
 
 void MainWindow::updateCommandStates() {
+    const session::CommandState& c = files_->commands();
     const bool open = app_.table.isOpen();
-    for (const char* name : {"mnuSave", "mnuSaveAs", "mnuPrint", "mnuClose", "mnuCut", "mnuCopy", "mnuSelect",
-                             "mnuInsertRow", "mnuDeleteRow", "mnuRandom", "mnuConvFormat", "mnuRandomize"}) {
-        if (QAction* a = action(name)) a->setEnabled(open);
+    const std::pair<const char*, bool> states[] = {
+        {"mnuSave", c.save},          {"mnuSaveAs", c.saveAs},          {"mnuPrint", c.print},
+        {"mnuClose", c.close},        {"mnuCut", c.cut},                {"mnuCopy", c.copy},
+        {"mnuSelect", c.select},      {"mnuInsertRow", c.insertSegment && app_.table.count() < session::kMaxSegments},
+        {"mnuDeleteRow", c.deleteSegment && app_.table.count() > 1},
+        {"mnuRandom", c.randomOptions}, {"mnuConvFormat", c.convert}, {"mnuOpen", c.open},
+        {"mnuUnzip", c.unzip},        {"mnuNew", c.newSession},
+        {"mnuPaste", open && clipboardHasRecords()}};
+    for (const auto& [name, on] : states) {
+        if (QAction* a = action(name)) a->setEnabled(on);
     }
-    if (open) {
-        action("mnuInsertRow")->setEnabled(app_.table.count() < session::kMaxSegments);
-        action("mnuDeleteRow")->setEnabled(app_.table.count() > 1);
-    }
-    action("mnuPaste")->setEnabled(open && clipboardHasRecords());
+    editorPanel_->setRunButtonsEnabled(c.run);
+    sessionName_->setText(open ? QString::fromStdString(app_.table.fileName) : QString());
 }
 
 }  // namespace lumivex::ui

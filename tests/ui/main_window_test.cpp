@@ -169,6 +169,60 @@ private slots:
         QVERIFY(!f.window->action("mnuSeshnIncFile")->isEnabled());
     }
 
+    void globalValueOverTheMarkedRangeSkipsSpecialSegments() {
+        UiFixture f;
+        lumivex::testing::writePattern(f.path("New.LX2"), "R R BF R R");
+        f.app->table.setWorkingPath(f.path("New.LX2"));
+        QVERIFY(f.app->table.reopen({}) == session::SegmentTable::OpenResult::Ok);
+        f.window->showSession();
+        clickCell(f, 1, 7);  // segment 2, finish brightness of Channel 1
+        f.app->table.selStart = 2;
+        f.app->table.selFinish = 5;
+        ui::EditorPanel* p = f.window->editorPanel();
+        QTest::mouseClick(p->heading(7), Qt::LeftButton);
+        QVERIFY(f.window->globalMode());
+        QTest::keyClick(p->slider(), Qt::Key_Left);  // 15 -> 14 over the range
+        for (int n : {2, 5}) QCOMPARE(int(stored(f, n).FinBrite1), 14);
+        QCOMPARE(int(stored(f, 1).FinBrite1), 15);
+        QCOMPARE(stored(f, 3).Codes, lumivex::testing::special(session::Kind::Bf1).Codes);
+        QCOMPARE(int(stored(f, 5).Codes[3]), 14 * 16 + 15);
+        QVERIFY(f.app->table.dirty);
+        QTest::mouseClick(p->paramLabel(1), Qt::LeftButton);  // another label ends global mode
+        QVERIFY(!f.window->globalMode());
+    }
+
+    void rightClickOnABoxSetsItOverTheRange() {
+        UiFixture f;
+        newSession(f, "4");
+        f.window->action("mnuSlctAll")->trigger();
+        ui::EditorPanel* p = f.window->editorPanel();
+        QTest::mouseClick(p->box(editing::kLfSoftOn), Qt::RightButton);
+        QCOMPARE(stored(f, 1).Codes[7] & 0x20, 0x20);  // segment 1 keeps its soft start
+        for (int n : {2, 3, 4}) QCOMPARE(stored(f, n).Codes[7] & 0x20, 0);
+    }
+
+    void tableCommandsInsertDeleteCopyPasteWithRefusals() {
+        UiFixture f;
+        newSession(f, "1");
+        f.prompter.answer(platform::Answer::Yes);
+        f.window->toolbarClick(4, 1);  // Delete Segment on the only segment
+        QCOMPARE(f.prompter.last().title, std::string("Deletion error (2)!"));
+        QCOMPARE(f.prompter.last().text(), std::string("Can not cut all the segments"));
+        QCOMPARE(f.app->table.count(), 1);
+
+        f.window->toolbarClick(3, 1);  // Insert Segment
+        QCOMPARE(f.app->table.count(), 2);
+        QVERIFY(f.app->table.dirty);
+        f.window->action("mnuSlctAll")->trigger();
+        f.window->action("mnuCopy")->trigger();
+        QVERIFY(f.window->action("mnuPaste")->isEnabled());
+        f.window->action("mnuPaste")->trigger();
+        QCOMPARE(f.app->table.count(), 4);
+        for (int n = 1; n <= 4; ++n) QCOMPARE(int(stored(f, n).SegNum), n);
+        QCOMPARE(f.window->grid()->isVisible(), true);
+        QCOMPARE(f.window->totalTimeText(), QString("00:01:20"));
+    }
+
     void theExtendedFlagNeedsEngineeringModeAndARightClick() {
         UiFixture f;
         f.window->toolbarClick(6, 2);

@@ -74,7 +74,9 @@ const SegmentRecord& SegmentEditor::store(int segmentCount) {
     r.FinFreq2 = static_cast<float>(leadingNumber(labels_[kFinFreq2]));
     r.FinBrite2 = byteOf(labels_[kFinBrite2]);
     r.FinPitch = int16Of(labels_[kFinPitch]);
-    r.setSegTime(labels_[kTime]);
+    // An unchanged time keeps its stored form (" 0:20.0" of the template has a
+    // leading blank), so storing an untouched segment never changes the file.
+    if (labels_[kTime] != platform::trim(r.segTime())) r.setSegTime(labels_[kTime]);
     applyCode(r, flagBytesFromBoxes(boxes_, r.SegNum == segmentCount));
     return r;
 }

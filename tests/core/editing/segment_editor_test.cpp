@@ -66,6 +66,17 @@ TEST(SegmentEditor, LoadMoveStoreChangesFieldAndCode) {
     EXPECT_EQ(ed.record().Codes[0], 65);
 }
 
+TEST(SegmentEditor, StoringAnUntouchedSegmentGivesTheSameRecord) {
+    SegmentRecord r = session::defaultRecord();  // " 0:20.0" with its leading blank
+    r.SegNum = 2;
+    SegmentEditor ed;
+    ASSERT_TRUE(ed.load(r));
+    EXPECT_EQ(ed.store(3), r);
+    ed.select(kTime);
+    ed.sliderMoved(210);
+    EXPECT_EQ(ed.store(3).segTime(), "0:21.0 ");
+}
+
 TEST(SegmentEditor, SpecialRecordsAreNotLoaded) {
     SegmentEditor ed;
     EXPECT_FALSE(ed.load(testing::special(session::Kind::Bf1)));
