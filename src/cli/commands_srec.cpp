@@ -1,7 +1,55 @@
+// The S-record converter: srec.
+#include <ostream>
+
+#include "album/srec_converter.h"
 #include "cli.h"
 
 namespace lumivex::cli {
+namespace {
 
-void registerSrecCommands(Registry&) {}
+int runSrec(Context& ctx, const Args& args, const Command& cmd) {
+    std::string file;
+    std::optional<std::filesystem::path> outDir;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--out-dir") {
+            if (i + 1 >= args.size()) return usageError(ctx, cmd, "--out-dir needs a folder");
+            outDir = args[++i];
+        } else if (file.empty()) {
+            file = args[i];
+        } else {
+            return usageError(ctx, cmd, "unexpected argument '" + args[i] + "'");
+        }
+    }
+    if (file.empty()) return usageError(ctx, cmd, "FILE.sx is required");
+    std::filesystem::path folder = outDir ? *outDir : ctx.folder.dir();
+    auto result = album::convertSrecFile(file, folder, ctx.prompter);
+    switch (result.status) {
+        case album::SrecStatus::Converted:
+            ctx.out << file << ": " << result.records << " records -> "
+                    << result.outputs.codeFile.string() << ", " << result.outputs.listingFile.string()
+                    << "\n";
+            return kOk;
+        case album::SrecStatus::CannotRead:
+        case album::SrecStatus::BadInput:
+        case album::SrecStatus::CannotWrite:
+            return kBadFile;
+    }
+    return kBadFile;
+}
+
+}  // namespace
+
+void registerSrecCommands(Registry& r) {
+    r.add({"srec", "srec FILE.sx [--out-dir DIR]",
+           "Converts an S-record file of device code into a code file (.lts, 71-byte\n"
+           "records of 64 bytes by memory section, ending with a section 8 record) and a\n"
+           "listing (.ltd), both named after FILE up to its first '.', in the program's\n"
+           "folder or DIR. The file must start with an S0 line, then S1 lines from 0x8000\n"
+           "on, upper-case hexadecimal digits, 32 bytes per line; the conversion ends at\n"
+           "the first line at or above 0xF600. Lines off a 32-byte boundary are reported\n"
+           "and skipped. On any other fault the conversion is aborted with its message\n"
+           "(exit 2); an earlier code file of the same name is then left as it was.\n",
+           runSrec});
+}
 
 }  // namespace lumivex::cli
