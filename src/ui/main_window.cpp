@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -51,7 +52,11 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), 
     fileManager_ = new FileManagerWindow(this);
     files_ = std::make_unique<session::FileCommands>(app_.table, app_.folder, app_.prompter(),
                                                      *fileManager_, launcher_);
-    files_->setSessionFolder(app_.folder.dir());
+    // Sessions live where the user keeps them: the dialogs start in the folder
+    // the program was started from (the home folder when that is the root).
+    QString start = QDir::currentPath();
+    if (start == "/" || start.isEmpty()) start = QDir::homePath();
+    files_->setSessionFolder(start.toStdString());
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
