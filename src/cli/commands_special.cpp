@@ -30,7 +30,8 @@ std::string jsonNumber(double v) {
 // the commands take them and `dump` shows them.
 const char* const kColumnNames[editing::kBfColumns] = {"lfo1",  "brite1", "lfo2",   "brite2",
                                                        "pitch", "volume", "master", "xfade"};
-const char* const kSensNames[editing::kSensInputs] = {"edr1", "edr2", "temp1", "temp2", "hb1", "hb2"};
+const char* const kSensNames[editing::kSensInputs] = {"edr1",  "edr2", "temp1",
+                                                      "temp2", "hb1",  "hb2"};
 const char* const kExtraNames[editing::kBfExtras] = {"bin_beat", "recalibrate", "sync",
                                                      "snd_mod",  "dual_lfo",    "dual_bb"};
 const char* const kSpecialNames[editing::kSpecialCount] = {"lfo1",   "lfo2",       "pitch",
@@ -49,7 +50,8 @@ std::string bfJson(const editing::BfBlock& block) {
     std::ostringstream o;
     o << "{";
     for (int col = 0; col < kBfColumns; ++col) {
-        o << (col ? "," : "") << "\"" << kColumnNames[col] << "\":{\"sensor\":" << jsonString(sensorName(c.sensor[col]));
+        o << (col ? "," : "") << "\"" << kColumnNames[col]
+          << "\":{\"sensor\":" << jsonString(sensorName(c.sensor[col]));
         if (col != kColXFade) {
             bool lfo = col == kColLfo1 || col == kColLfo2;
             o << ",\"start\":" << jsonNumber(lfo ? c.start[col] / 10.0 : c.start[col])
@@ -63,7 +65,8 @@ std::string bfJson(const editing::BfBlock& block) {
           << ",\"value\":" << jsonNumber(sensShown(i, c.sens[i])) << "}";
     }
     o << "}";
-    for (int e = 0; e < kBfExtras; ++e) o << ",\"" << kExtraNames[e] << "\":" << (c.extra[e] ? 1 : 0);
+    for (int e = 0; e < kBfExtras; ++e)
+        o << ",\"" << kExtraNames[e] << "\":" << (c.extra[e] ? 1 : 0);
     o << ",\"table\":" << c.soundTable + 1 << "}";
     return o.str();
 }
@@ -112,7 +115,8 @@ std::optional<std::string> keysOf(const std::string& value, bool whole) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.6f", *v);
     std::string s = buf;
-    while (s.back() == '0') s.pop_back();
+    while (s.back() == '0')
+        s.pop_back();
     if (s.back() == '.') s.pop_back();
     return s;
 }
@@ -140,7 +144,8 @@ std::optional<int> sensorOf(std::string value) {
 
 template <typename Editor>
 std::optional<int> typeInto(Editor& ed, const std::string& keys) {
-    for (char k : keys) ed.typed().key(k);
+    for (char k : keys)
+        ed.typed().key(k);
     return ed.enterTyped();
 }
 
@@ -163,7 +168,8 @@ std::string applyBf(BfEditor& ed, const std::string& name, const std::string& va
     auto dot = name.rfind('.');
     if (dot == std::string::npos) return "unknown name '" + name + "'";
     std::string head = name.substr(0, dot), field = name.substr(dot + 1);
-    if (int input = indexOf(kSensNames, kSensInputs, head); input >= 0 && platform::iequals(field, "sens")) {
+    if (int input = indexOf(kSensNames, kSensInputs, head);
+        input >= 0 && platform::iequals(field, "sens")) {
         auto keys = keysOf(value, false);
         if (!keys) return "bad value for " + name + ": '" + value + "'";
         ed.selectSensitivity(input);
@@ -174,7 +180,8 @@ std::string applyBf(BfEditor& ed, const std::string& name, const std::string& va
     if (col < 0) return "unknown name '" + name + "'";
     if (platform::iequals(field, "sensor")) {
         auto code = sensorOf(value);
-        if (!code) return "unknown sensor '" + value + "' (none, EDR1, EDR2, Temp1, Temp2, HB1, HB2)";
+        if (!code)
+            return "unknown sensor '" + value + "' (none, EDR1, EDR2, Temp1, Temp2, HB1, HB2)";
         ed.chooseSensor(col, *code);
         return {};
     }
@@ -222,13 +229,15 @@ int runInsert(Context& ctx, const Args& args, const Command& cmd, Editor& ed, Ap
         if (!splitAssignment(args[i], name, value)) {
             return usageError(ctx, cmd, "expected NAME=VALUE, got '" + args[i] + "'");
         }
-        if (std::string why = apply(ed, name, value); !why.empty()) return usageError(ctx, cmd, why);
+        if (std::string why = apply(ed, name, value); !why.empty())
+            return usageError(ctx, cmd, why);
     }
 
     SegmentTable table;
     std::string error;
     switch (table.open(args[0], &error)) {
-        case SegmentTable::OpenResult::Ok: break;
+        case SegmentTable::OpenResult::Ok:
+            break;
         case SegmentTable::OpenResult::CannotOpen:
             ctx.err << args[0] << ": " << error << "\n";
             return kBadFile;
@@ -238,15 +247,16 @@ int runInsert(Context& ctx, const Args& args, const Command& cmd, Editor& ed, Ap
     }
     table.fileName = std::filesystem::path(args[0]).filename().string();
     if (*before < 1 || *before > table.count()) {
-        ctx.err << "Segment " << *before << " is not in the session (1.." << table.count() << ").\n";
+        ctx.err << "Segment " << *before << " is not in the session (1.." << table.count()
+                << ").\n";
         return kRefused;
     }
     table.current = table.selStart = table.selFinish = *before;
     session::TableHost host{table, ctx.folder, ctx.prompter};
     switch (ed.store(host)) {
         case session::OpStatus::Done:
-            ctx.out << args[0] << ": " << what << " inserted, " << table.count() << " segments, current segment "
-                    << table.current << "\n";
+            ctx.out << args[0] << ": " << what << " inserted, " << table.count()
+                    << " segments, current segment " << table.current << "\n";
             return kOk;
         case session::OpStatus::Refused:
         case session::OpStatus::Cancelled:
@@ -276,11 +286,13 @@ std::string bfHelp() {
         "typed as in the editor: clamped to their range, pitch down to tens. The table\n"
         "rules may refuse the insertion (exit 3, with the program's message).\n\n"
         "Functions (NAME.sensor, NAME.start, NAME.finish):\n";
-    const char* units[kBfColumns] = {"Hz 0.5..50", "0..15", "Hz 0.5..50", "0..15", "40..600",
-                                     "0..15", "0..15", "1..4 (shown only, never stored)"};
+    const char* units[kBfColumns] = {
+        "Hz 0.5..50", "0..15", "Hz 0.5..50", "0..15",
+        "40..600",    "0..15", "0..15",      "1..4 (shown only, never stored)"};
     for (int c = 0; c < kBfColumns; ++c) {
         std::string n = kColumnNames[c];
-        h += "  " + n + std::string(8 - n.size(), ' ') + bfColumnCaption(c) + ", " + units[c] + "\n";
+        h +=
+            "  " + n + std::string(8 - n.size(), ' ') + bfColumnCaption(c) + ", " + units[c] + "\n";
     }
     h += "  sensors: none, EDR1, EDR2, Temp1, Temp2, HB1, HB2\n"
          "Sensitivities (NAME.sens, the value shown):\n"
@@ -306,7 +318,8 @@ std::string ssHelp() {
            "  pitch         40.0..999.9\n"
            "  volume        0..255\n"
            "  brightness    0..255\n"
-           "  ratio         BB2 / BB1: 0.50, 0.67, 0.75, 1.33, 1.5 or 2.0 (others fall on the nearest step)\n"
+           "  ratio         BB2 / BB1: 0.50, 0.67, 0.75, 1.33, 1.5 or 2.0 (others fall on the "
+           "nearest step)\n"
            "  mono=0|1      Allow Mono-color mode\n\n"
            "Example: lumivex-cli insert-ss my.LX2 2 volume=200 ratio=1.5 lfo1=off\n";
 }

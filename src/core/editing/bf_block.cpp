@@ -17,8 +17,12 @@ constexpr double kEdrLog = 0.2799803;
 constexpr double kTempBase = 1.254512;
 constexpr double kTempLog = 0.2267465;
 
-std::uint8_t lowNibble(std::uint8_t b) { return b & 0x0F; }
-std::uint8_t highNibble(std::uint8_t b) { return static_cast<std::uint8_t>(b >> 4); }
+std::uint8_t lowNibble(std::uint8_t b) {
+    return b & 0x0F;
+}
+std::uint8_t highNibble(std::uint8_t b) {
+    return static_cast<std::uint8_t>(b >> 4);
+}
 std::uint8_t nibbles(int high, int low) {
     return static_cast<std::uint8_t>(((high & 0x0F) << 4) | (low & 0x0F));
 }
@@ -47,7 +51,9 @@ Frequency frequency(int column, int f10) {
     return {static_cast<std::uint8_t>(v / 2), v & 1};
 }
 
-int pitchTensOf(int pitch) { return clampTo(kColPitch, pitch) / 10; }
+int pitchTensOf(int pitch) {
+    return clampTo(kColPitch, pitch) / 10;
+}
 
 std::uint8_t stepPair(const BfControls& c, int column) {
     return nibbles(clampTo(column, c.finish[column]), clampTo(column, c.start[column]));
@@ -55,25 +61,29 @@ std::uint8_t stepPair(const BfControls& c, int column) {
 }  // namespace
 
 const char* bfColumnCaption(int column) {
-    static const char* captions[kBfColumns] = {"LFO #1", "LF #1 Brite", "LFO #2",
-                                               "LF #2 Brite", "Pitch", "Volume",
+    static const char* captions[kBfColumns] = {"LFO #1",           "LF #1 Brite",     "LFO #2",
+                                               "LF #2 Brite",      "Pitch",           "Volume",
                                                "Master Brigtness", "X-Fade Snd Table"};
     return column >= 0 && column < kBfColumns ? captions[column] : "";
 }
 
 const char* sensorName(int code) {
-    static const char* names[kSensorCount] = {"none", "EDR 1", "EDR 2", "Temp 1",
-                                              "Temp 2", "HB 1", "HB 2"};
+    static const char* names[kSensorCount] = {"none",   "EDR 1", "EDR 2", "Temp 1",
+                                              "Temp 2", "HB 1",  "HB 2"};
     return code > 0 && code < kSensorCount ? names[code] : "none";
 }
 
 const char* bfExtraCaption(int extra) {
-    static const char* captions[kBfExtras] = {"Binaraul Beats", "Recalibrate if end of range is reached",
-                                              "Sync", "Sound Modulation", "Dual LFOs", "Dual BBs"};
+    static const char* captions[kBfExtras] = {
+        "Binaraul Beats", "Recalibrate if end of range is reached",
+        "Sync",           "Sound Modulation",
+        "Dual LFOs",      "Dual BBs"};
     return extra >= 0 && extra < kBfExtras ? captions[extra] : "";
 }
 
-bool isTempInput(int input) { return input == kTemp1 - 1 || input == kTemp2 - 1; }
+bool isTempInput(int input) {
+    return input == kTemp1 - 1 || input == kTemp2 - 1;
+}
 
 double sensShown(int input, int code) {
     int s = std::clamp(code, 0, 15);
@@ -82,25 +92,33 @@ double sensShown(int input, int code) {
 }
 
 int sensCode(int input, double shown) {
-    double s = isTempInput(input) ? std::log(shown / 0.3333) / kTempLog : std::log(shown / 15.0) / kEdrLog;
+    double s =
+        isTempInput(input) ? std::log(shown / 0.3333) / kTempLog : std::log(shown / 15.0) / kEdrLog;
     if (std::isnan(s)) return 0;
     return static_cast<int>(std::clamp(std::floor(s + 0.5), 0.0, 15.0));
 }
 
-std::string sensText(int input, int code) { return platform::numberText(sensShown(input, code)); }
+std::string sensText(int input, int code) {
+    return platform::numberText(sensShown(input, code));
+}
 
 BfControls::BfControls() {
-    for (int c = 0; c < kBfColumns; ++c) start[c] = finish[c] = bfValueRange(c).min;
+    for (int c = 0; c < kBfColumns; ++c)
+        start[c] = finish[c] = bfValueRange(c).min;
     finish[kColXFade] = bfValueRange(kColXFade).max;
 }
 
 ValueRange bfValueRange(int column) {
     switch (column) {
         case kColLfo1:
-        case kColLfo2: return {5, 500};
-        case kColPitch: return {40, 600};
-        case kColXFade: return {1, 4};
-        default: return {0, 15};
+        case kColLfo2:
+            return {5, 500};
+        case kColPitch:
+            return {40, 600};
+        case kColXFade:
+            return {1, 4};
+        default:
+            return {0, 15};
     }
 }
 
@@ -109,8 +127,10 @@ BfBlock buildBfBlock(const BfControls& c) {
     b[bf::kKind1] = bf::kPairFirst;
     b[bf::kKind2] = bf::kPairSecond;
 
-    Frequency s1 = frequency(kColLfo1, c.start[kColLfo1]), f1 = frequency(kColLfo1, c.finish[kColLfo1]);
-    Frequency s2 = frequency(kColLfo2, c.start[kColLfo2]), f2 = frequency(kColLfo2, c.finish[kColLfo2]);
+    Frequency s1 = frequency(kColLfo1, c.start[kColLfo1]),
+              f1 = frequency(kColLfo1, c.finish[kColLfo1]);
+    Frequency s2 = frequency(kColLfo2, c.start[kColLfo2]),
+              f2 = frequency(kColLfo2, c.finish[kColLfo2]);
     int sp = pitchTensOf(c.start[kColPitch]), fp = pitchTensOf(c.finish[kColPitch]);
     b[bf::kLfo1Start] = s1.byte;
     b[bf::kLfo1Finish] = f1.byte;
@@ -121,8 +141,8 @@ BfBlock buildBfBlock(const BfControls& c) {
     b[bf::kVolume] = stepPair(c, kColVolume);
     b[bf::kMaster] = stepPair(c, kColMaster);
     b[bf::kPitch] = nibbles(fp / 4, sp / 4);
-    b[bf::kHalvesPitch] =
-        static_cast<std::uint8_t>((s1.half << 2) | (f1.half << 3) | ((sp & 3) << 4) | ((fp & 3) << 6));
+    b[bf::kHalvesPitch] = static_cast<std::uint8_t>((s1.half << 2) | (f1.half << 3) |
+                                                    ((sp & 3) << 4) | ((fp & 3) << 6));
     b[bf::kKind1] |= static_cast<std::uint8_t>((s2.half << 2) | (f2.half << 3));
 
     for (int col = 0; col < kBfColumns; ++col) {
@@ -137,8 +157,9 @@ BfBlock buildBfBlock(const BfControls& c) {
 
     b[bf::kOptions] = static_cast<std::uint8_t>((std::clamp(c.soundTable, 0, 3)) |
                                                 (c.extra[kExBinBeat] ? bf::kBinBeatBit : 0));
-    b[bf::kModes] = static_cast<std::uint8_t>(bf::kAlwaysOn | (c.extra[kExSync] ? bf::kSyncBit : 0) |
-                                              (c.extra[kExSndMod] ? bf::kSndModBit : 0));
+    b[bf::kModes] =
+        static_cast<std::uint8_t>(bf::kAlwaysOn | (c.extra[kExSync] ? bf::kSyncBit : 0) |
+                                  (c.extra[kExSndMod] ? bf::kSndModBit : 0));
     b[bf::kKind1] |= static_cast<std::uint8_t>((c.extra[kExDualLfo] ? bf::kDualLfoBit : 0) |
                                                (c.extra[kExDualBb] ? bf::kDualBbBit : 0));
     if (c.extra[kExRecalibrate]) b[bf::kKind2] |= bf::kRecalibrateBit;
@@ -157,8 +178,10 @@ BfControls decodeBfBlock(const BfBlock& b, const BfControls& shownOnly) {
     c.finish[kColLfo2] = b[bf::kLfo2Finish] * 2 + ((k9 >> 3) & 1);
     c.start[kColPitch] = lowNibble(b[bf::kPitch]) * 40 + ((h6 >> 4) & 3) * 10;
     c.finish[kColPitch] = highNibble(b[bf::kPitch]) * 40 + ((h6 >> 6) & 3) * 10;
-    const std::pair<int, std::size_t> steps[] = {
-        {kColBrite1, bf::kBrite1}, {kColBrite2, bf::kBrite2}, {kColVolume, bf::kVolume}, {kColMaster, bf::kMaster}};
+    const std::pair<int, std::size_t> steps[] = {{kColBrite1, bf::kBrite1},
+                                                 {kColBrite2, bf::kBrite2},
+                                                 {kColVolume, bf::kVolume},
+                                                 {kColMaster, bf::kMaster}};
     for (auto [col, at] : steps) {
         c.start[col] = lowNibble(b[at]);
         c.finish[col] = highNibble(b[at]);
@@ -184,9 +207,15 @@ BfControls decodeBfBlock(const BfBlock& b, const BfControls& shownOnly) {
 }
 
 namespace {
-float hz(int f10) { return static_cast<float>(f10 / 10.0); }
-std::uint8_t step(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
-std::int16_t int16(double v) { return static_cast<std::int16_t>(std::clamp(v, -32768.0, 32767.0)); }
+float hz(int f10) {
+    return static_cast<float>(f10 / 10.0);
+}
+std::uint8_t step(int v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
+}
+std::int16_t int16(double v) {
+    return static_cast<std::int16_t>(std::clamp(v, -32768.0, 32767.0));
+}
 }  // namespace
 
 std::array<SegmentRecord, 2> bfRecords(const BfBlock& block, int n) {

@@ -25,18 +25,18 @@ namespace bf {
 enum Offset : std::size_t {
     kLfo1Start = 1,
     kLfo1Finish = 2,
-    kBrite1 = 3,      // finish * 16 + start
+    kBrite1 = 3,  // finish * 16 + start
     kBrite2 = 4,
-    kPitch = 5,       // (finish / 40) * 16 + start / 40
-    kHalvesPitch = 6, // LFO #1 half steps, pitch low bits
-    kOptions = 7,     // sound table, binaural beats
-    kModes = 8,       // sync, sound modulation
-    kKind1 = 9,       // 0x20, dual LFOs / BBs, LFO #2 half steps
+    kPitch = 5,        // (finish / 40) * 16 + start / 40
+    kHalvesPitch = 6,  // LFO #1 half steps, pitch low bits
+    kOptions = 7,      // sound table, binaural beats
+    kModes = 8,        // sync, sound modulation
+    kKind1 = 9,        // 0x20, dual LFOs / BBs, LFO #2 half steps
     kLfo2Start = 10,
     kLfo2Finish = 11,
-    kSensors = 13,    // 13..16: one nibble per controlled function
-    kSensitivity = 17,// 17..19: EDR, Temp, HB codes (input 1 low, input 2 high)
-    kKind2 = 21,      // 0x40, recalibrate
+    kSensors = 13,      // 13..16: one nibble per controlled function
+    kSensitivity = 17,  // 17..19: EDR, Temp, HB codes (input 1 low, input 2 high)
+    kKind2 = 21,        // 0x40, recalibrate
     kVolume = 22,
     kMaster = 23,
 };
@@ -68,7 +68,15 @@ inline constexpr int kBfColumns = 8;
 const char* bfColumnCaption(int column);
 
 // Sensor codes (a nibble). Codes 7..15 name no sensor; they are kept as read.
-enum Sensor : int { kSensorNone = 0, kEdr1 = 1, kEdr2 = 2, kTemp1 = 3, kTemp2 = 4, kHb1 = 5, kHb2 = 6 };
+enum Sensor : int {
+    kSensorNone = 0,
+    kEdr1 = 1,
+    kEdr2 = 2,
+    kTemp1 = 3,
+    kTemp2 = 4,
+    kHb1 = 5,
+    kHb2 = 6
+};
 inline constexpr int kSensorCount = 7;
 const char* sensorName(int code);  // "none" for every code that names no sensor
 

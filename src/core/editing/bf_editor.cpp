@@ -12,14 +12,20 @@ using session::OpStatus;
 SliderSetup bfValueSlider(int column) {
     switch (column) {
         case kColLfo1:
-        case kColLfo2: return {5, 500, 5, 50, 50};
-        case kColPitch: return {40, 600, 10, 50, 100};
-        case kColXFade: return {1, 4, 1, 1, 1};
-        default: return {0, 15, 1, 5, 3};
+        case kColLfo2:
+            return {5, 500, 5, 50, 50};
+        case kColPitch:
+            return {40, 600, 10, 50, 100};
+        case kColXFade:
+            return {1, 4, 1, 1, 1};
+        default:
+            return {0, 15, 1, 5, 3};
     }
 }
 
-SliderSetup bfSensitivitySlider() { return {0, 15, 1, 1, 1}; }
+SliderSetup bfSensitivitySlider() {
+    return {0, 15, 1, 1, 1};
+}
 
 std::string bfValueText(int column, int value) {
     if (column == kColLfo1 || column == kColLfo2) return platform::numberText(value / 10.0);
@@ -31,10 +37,14 @@ namespace {
 TypingRule valueTyping(int column) {
     switch (column) {
         case kColLfo1:
-        case kColLfo2: return {0.5, 50, "50", true};
-        case kColPitch: return {40, 600, "600", true};
-        case kColXFade: return {1, 4, "4", false};
-        default: return {0, 15, "15", false};
+        case kColLfo2:
+            return {0.5, 50, "50", true};
+        case kColPitch:
+            return {40, 600, "600", true};
+        case kColXFade:
+            return {1, 4, "4", false};
+        default:
+            return {0, 15, "15", false};
     }
 }
 
@@ -45,15 +55,20 @@ TypingRule sensTyping(int input) {
 
 // A typed number in the label's unit as a slider value.
 int sliderValueOfTyped(int column, double v) {
-    if (column == kColLfo1 || column == kColLfo2) return static_cast<int>(roundHalfEvenToInt(v * 10.0));
+    if (column == kColLfo1 || column == kColLfo2)
+        return static_cast<int>(roundHalfEvenToInt(v * 10.0));
     if (column == kColPitch) return static_cast<int>(std::floor(v / 10.0)) * 10;
     return static_cast<int>(roundHalfEvenToInt(v));
 }
 }  // namespace
 
-BfEditor::BfEditor(const BfBlock& lastSent) : lastSent_(lastSent) { load(lastSent_); }
+BfEditor::BfEditor(const BfBlock& lastSent) : lastSent_(lastSent) {
+    load(lastSent_);
+}
 
-void BfEditor::load(const BfBlock& block) { controls_ = decodeBfBlock(block, controls_); }
+void BfEditor::load(const BfBlock& block) {
+    controls_ = decodeBfBlock(block, controls_);
+}
 
 StoreMode BfEditor::open(const session::SegmentTable& table, StoreMode requested) {
     returnTo_ = table.current;
@@ -94,7 +109,8 @@ std::optional<SpecialSlider> BfEditor::selectValue(int column, bool finish) {
 
 std::optional<SpecialSlider> BfEditor::selectSensitivity(int input) {
     if (input < 0 || input >= kSensInputs) return std::nullopt;
-    controls_.sens[input] = static_cast<std::uint8_t>(std::clamp<int>(controls_.sens[input], 0, 15));
+    controls_.sens[input] =
+        static_cast<std::uint8_t>(std::clamp<int>(controls_.sens[input], 0, 15));
     selected_ = {Selection::What::Sensitivity, input, false};
     typed_.reset(sensTyping(input));
     return SpecialSlider{bfSensitivitySlider(), controls_.sens[input]};
@@ -124,9 +140,14 @@ std::optional<int> BfEditor::enterTyped() {
     if (!typed) return std::nullopt;
     int value = 0;
     switch (selected_.what) {
-        case Selection::What::None: return std::nullopt;
-        case Selection::What::Sensitivity: value = sensCode(selected_.index, *typed); break;
-        case Selection::What::Value: value = sliderValueOfTyped(selected_.index, *typed); break;
+        case Selection::What::None:
+            return std::nullopt;
+        case Selection::What::Sensitivity:
+            value = sensCode(selected_.index, *typed);
+            break;
+        case Selection::What::Value:
+            value = sliderValueOfTyped(selected_.index, *typed);
+            break;
     }
     sliderMoved(value);
     if (selected_.what == Selection::What::Sensitivity) return controls_.sens[selected_.index];
@@ -137,7 +158,9 @@ void BfEditor::setExtra(int extra, bool on) {
     if (extra >= 0 && extra < kBfExtras) controls_.extra[extra] = on;
 }
 
-void BfEditor::setSoundTable(int table) { controls_.soundTable = std::clamp(table, 0, 3); }
+void BfEditor::setSoundTable(int table) {
+    controls_.soundTable = std::clamp(table, 0, 3);
+}
 
 OpStatus BfEditor::store(session::TableHost& host) {
     if (mode_ == StoreMode::Insert) {

@@ -16,7 +16,7 @@ namespace lumivex::editing {
 // sliders edit, the typed-value box, and the last block sent to the device,
 // which a new segment starts from. The panel only wires widgets to it.
 class BfEditor {
-public:
+  public:
     explicit BfEditor(const BfBlock& lastSent = session::kDefaultBfBlock);
 
     // Opens on the table's current segment: starts from the last block sent,
@@ -38,7 +38,9 @@ public:
     // Label texts.
     std::string valueText(int column, bool finish) const;
     std::string sensorText(int column) const { return sensorName(controls_.sensor[column]); }
-    std::string sensText(int input) const { return editing::sensText(input, controls_.sens[input]); }
+    std::string sensText(int input) const {
+        return editing::sensText(input, controls_.sens[input]);
+    }
 
     // The list under a sensor label offers codes 0..4; the HB sensors are
     // kept when a block names them but not offered.
@@ -86,7 +88,7 @@ public:
     // At shut-down the last block sent is what a new segment starts from next time.
     void writeTo(session::Settings& settings) const { settings.bfBlock = lastSent_; }
 
-private:
+  private:
     BfControls controls_;
     BfBlock lastSent_;
     StoreMode mode_ = StoreMode::Insert;
@@ -95,6 +97,14 @@ private:
     Selection selected_;
     TypedBox typed_;
 };
+
+// Captions of the panel's own controls.
+namespace bf_captions {
+inline constexpr const char* kSend = "Send to Lumivex";                   // cmdSend2Lum
+inline constexpr const char* kUpdateDefault = "Update default settings";  // chkUpBFSeg
+inline constexpr const char* kAdditional = "Click here to adjust additional controls";
+inline constexpr const char* kOkay = "Okay";
+}  // namespace bf_captions
 
 // Slider set-up of a column's values and of the sensitivities.
 SliderSetup bfValueSlider(int column);

@@ -13,7 +13,8 @@ using platform::leadingNumber;
 using session::SegmentRecord;
 
 const char* specialCaption(int index) {
-    static const char* captions[kSpecialCount] = {"LFO #1", "LFO #2", "Pitch", "Volume", "Brightness", "BB2 / BB1"};
+    static const char* captions[kSpecialCount] = {"LFO #1", "LFO #2",     "Pitch",
+                                                  "Volume", "Brightness", "BB2 / BB1"};
     return index >= 0 && index < kSpecialCount ? captions[index] : "";
 }
 
@@ -42,10 +43,12 @@ std::array<std::uint8_t, 2> codeFloat(double value, const CodedFloatScale& s) {
     // value then takes the next smaller exponent.
     if (m > kMaxMantissa && e > 0) m = mantissaFor(v, s, --e);
     m = std::clamp(m, 0L, kMaxMantissa);
-    return {static_cast<std::uint8_t>(ss::kPresent | (e << 4) | (m >> 8)), static_cast<std::uint8_t>(m & 0xFF)};
+    return {static_cast<std::uint8_t>(ss::kPresent | (e << 4) | (m >> 8)),
+            static_cast<std::uint8_t>(m & 0xFF)};
 }
 
-std::optional<double> decodeFloat(std::uint8_t first, std::uint8_t second, const CodedFloatScale& s) {
+std::optional<double> decodeFloat(std::uint8_t first, std::uint8_t second,
+                                  const CodedFloatScale& s) {
     if (!(first & ss::kPresent)) return std::nullopt;
     int e = (first >> 4) & kMaxExponent;
     int m = (first & 0x0F) * 256 + second;
@@ -60,11 +63,14 @@ const char* ratioText(int position) {
 int ratioPosition(double v) {
     static const double below[] = {0.58, 0.71, 1.0, 1.41, 1.75};
     int p = 0;
-    while (p < 5 && !(v < below[p])) ++p;
+    while (p < 5 && !(v < below[p]))
+        ++p;
     return p;
 }
 
-int ratioCode(double v) { return kRatioCount - 1 - ratioPosition(v); }
+int ratioCode(double v) {
+    return kRatioCount - 1 - ratioPosition(v);
+}
 
 SsControls ssControlsFrom(const session::Settings& settings) {
     SsControls c;
@@ -76,12 +82,14 @@ SsControls ssControlsFrom(const session::Settings& settings) {
 }
 
 void storeSpecials(const SsControls& c, session::Settings& settings) {
-    for (int i = 0; i < kSpecialCount; ++i) settings.specials[i] = {c.checked[i], c.labels[i]};
+    for (int i = 0; i < kSpecialCount; ++i)
+        settings.specials[i] = {c.checked[i], c.labels[i]};
 }
 
 namespace {
 std::uint8_t byteOfLabel(const std::string& label) {
-    return static_cast<std::uint8_t>(std::clamp<long long>(platform::roundHalfEvenToInt(leadingNumber(label)), 0, 255));
+    return static_cast<std::uint8_t>(
+        std::clamp<long long>(platform::roundHalfEvenToInt(leadingNumber(label)), 0, 255));
 }
 
 void putFloat(SsBlock& b, std::size_t at, const std::string& label, const CodedFloatScale& s) {

@@ -64,7 +64,8 @@ inline constexpr CodedFloatScale kLfoScale{5, 64, 0.20, 51.10};
 inline constexpr CodedFloatScale kPitchScale{9, 4, 40.0, 999.9};
 std::array<std::uint8_t, 2> codeFloat(double value, const CodedFloatScale& scale);
 // The value the device reads back; nothing when the present bit is clear.
-std::optional<double> decodeFloat(std::uint8_t first, std::uint8_t second, const CodedFloatScale& scale);
+std::optional<double> decodeFloat(std::uint8_t first, std::uint8_t second,
+                                  const CodedFloatScale& scale);
 
 // The six ratios, by slider position 0..5; their code in the block is 5 - position.
 inline constexpr int kRatioCount = 6;

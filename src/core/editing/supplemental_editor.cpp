@@ -14,11 +14,15 @@ using session::OpStatus;
 SliderSetup specialSlider(int index) {
     switch (index) {
         case kSpLfo1:
-        case kSpLfo2: return {20, 5110, 5, 50, 500};
-        case kSpPitch: return {400, 9999, 10, 50, 1000};
+        case kSpLfo2:
+            return {20, 5110, 5, 50, 500};
+        case kSpPitch:
+            return {400, 9999, 10, 50, 1000};
         case kSpVolume:
-        case kSpBrightness: return {0, 255, 1, 10, 50};
-        default: return {0, kRatioCount - 1, 1, 1, 1};
+        case kSpBrightness:
+            return {0, 255, 1, 10, 50};
+        default:
+            return {0, kRatioCount - 1, 1, 1, 1};
     }
 }
 
@@ -27,10 +31,14 @@ namespace {
 long long scaled(int index, double v) {
     switch (index) {
         case kSpLfo1:
-        case kSpLfo2: return roundHalfEvenToInt(v * 100.0);
-        case kSpPitch: return roundHalfEvenToInt(v * 10.0);
-        case kSpRatio: return ratioPosition(v);
-        default: return roundHalfEvenToInt(v);
+        case kSpLfo2:
+            return roundHalfEvenToInt(v * 100.0);
+        case kSpPitch:
+            return roundHalfEvenToInt(v * 10.0);
+        case kSpRatio:
+            return ratioPosition(v);
+        default:
+            return roundHalfEvenToInt(v);
     }
 }
 
@@ -39,38 +47,51 @@ long long scaled(int index, double v) {
 std::string boundText(int index, double v) {
     switch (index) {
         case kSpLfo1:
-        case kSpLfo2: return v > 51.1 ? "51.1" : v < 0.2 ? ".2" : "";
-        case kSpPitch: return v > 999.9 ? "999.9" : v < 40 ? "40" : "";
+        case kSpLfo2:
+            return v > 51.1 ? "51.1" : v < 0.2 ? ".2" : "";
+        case kSpPitch:
+            return v > 999.9 ? "999.9" : v < 40 ? "40" : "";
         case kSpVolume:
-        case kSpBrightness: return v > 255 ? "255" : v < 0 ? "0" : "";
-        default: return v > 2 ? "2" : v < 0.5 ? ".5" : "";
+        case kSpBrightness:
+            return v > 255 ? "255" : v < 0 ? "0" : "";
+        default:
+            return v > 2 ? "2" : v < 0.5 ? ".5" : "";
     }
 }
 
 TypingRule typingOf(int index) {
     switch (index) {
         case kSpLfo1:
-        case kSpLfo2: return {0.2, 51.1, "51.1", true};
-        case kSpPitch: return {40, 999.9, "999.9", true};
+        case kSpLfo2:
+            return {0.2, 51.1, "51.1", true};
+        case kSpPitch:
+            return {40, 999.9, "999.9", true};
         case kSpVolume:
-        case kSpBrightness: return {0, 255, "255", false};
-        default: return {0.5, 2.0, "2", true};
+        case kSpBrightness:
+            return {0, 255, "255", false};
+        default:
+            return {0.5, 2.0, "2", true};
     }
 }
 }  // namespace
 
 int specialSliderValue(int index, const std::string& label) {
     SliderSetup s = specialSlider(index);
-    return static_cast<int>(std::clamp<long long>(scaled(index, leadingNumber(label)), s.min, s.max));
+    return static_cast<int>(
+        std::clamp<long long>(scaled(index, leadingNumber(label)), s.min, s.max));
 }
 
 std::string specialLabel(int index, int value) {
     switch (index) {
         case kSpLfo1:
-        case kSpLfo2: return numberText(value / 100.0);
-        case kSpPitch: return numberText(value / 10.0);
-        case kSpRatio: return ratioText(value);
-        default: return std::to_string(value);
+        case kSpLfo2:
+            return numberText(value / 100.0);
+        case kSpPitch:
+            return numberText(value / 10.0);
+        case kSpRatio:
+            return ratioText(value);
+        default:
+            return std::to_string(value);
     }
 }
 

@@ -14,7 +14,7 @@ namespace lumivex::editing {
 // values with their check boxes, mono mode, the value the slider edits and the
 // typed-value box. Values shown persist from one opening to the next.
 class SupplementalEditor {
-public:
+  public:
     // Starts from the defaults and check states of the settings.
     explicit SupplementalEditor(const session::Settings& settings = {});
 
@@ -62,7 +62,7 @@ public:
     // At shut-down the values and check states shown become the defaults.
     void writeTo(session::Settings& settings) const { storeSpecials(controls_, settings); }
 
-private:
+  private:
     SsControls controls_;
     StoreMode mode_ = StoreMode::Insert;
     std::optional<int> segment_;
@@ -70,6 +70,16 @@ private:
     int selected_ = -1;
     TypedBox typed_;
 };
+
+// Captions of the panel's own controls.
+namespace ss_captions {
+inline constexpr const char* kTitle = "Supplimental Lumivex Controls";
+inline constexpr const char* kSend = "Send to Lumivex";                  // cmdSpclValus 1
+inline constexpr const char* kCancel = "Cancel";                         // cmdSpclValus 2
+inline constexpr const char* kMono = "Allow Mono-color mode";            // chkMonoClrOK
+inline constexpr const char* kUpdateDefault = "Update default sttings";  // chkUpDateSpcl
+inline constexpr const char* kRatioToolTip = "Set the ratio of the base binaral beat frequencies";
+}  // namespace ss_captions
 
 SliderSetup specialSlider(int index);
 // Label text -> slider value (clamped) and back.

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "editing/parameters.h"
+
 namespace lumivex::editing {
 
 // How the small value box beside a slider takes typed numbers, in the unit the
@@ -16,7 +18,7 @@ struct TypingRule {
 };
 
 class TypedBox {
-public:
+  public:
     void reset(const TypingRule& rule) {
         rule_ = rule;
         text_.clear();
@@ -36,17 +38,11 @@ public:
     bool visible() const { return visible_; }
     const TypingRule& rule() const { return rule_; }
 
-private:
+  private:
     TypingRule rule_;
     std::string text_;
     bool visible_ = false;
 };
-
-}  // namespace lumivex::editing
-
-#include "editing/parameters.h"
-
-namespace lumivex::editing {
 
 // A slider set up for one control of the special editors, with its value.
 struct SpecialSlider {

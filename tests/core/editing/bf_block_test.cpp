@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "session/segment_table.h"
-#include "session/settings.h"
 #include "session/session_file.h"
+#include "session/settings.h"
 #include "test_support.h"
 
 namespace lumivex::editing {
@@ -29,7 +29,8 @@ TEST(BfBlock, LfoStartAndFinishWithHalfSteps) {
 TEST(BfBlock, NoSensorsAndLowestSensitivitiesCodeAsZero) {
     BfControls c;  // every sensor "none", every sensitivity code 0
     BfBlock b = buildBfBlock(c);
-    for (int i = 13; i <= 19; ++i) EXPECT_EQ(b[i], 0) << i;
+    for (int i = 13; i <= 19; ++i)
+        EXPECT_EQ(b[i], 0) << i;
     EXPECT_EQ(sensText(kEdr1 - 1, 0), "15");
     EXPECT_DOUBLE_EQ(sensShown(kTemp1 - 1, 0), 0.33);
     EXPECT_EQ(sensText(kTemp1 - 1, 0), ".33");
@@ -41,7 +42,8 @@ TEST(Sensitivity, ScalesBothWaysOverEveryCode) {
     EXPECT_EQ(sensShown(kHb2 - 1, 15), 1000);
     EXPECT_EQ(sensShown(kTemp2 - 1, 15), 10);
     for (int input = 0; input < kSensInputs; ++input) {
-        for (int s = 0; s <= 15; ++s) EXPECT_EQ(sensCode(input, sensShown(input, s)), s) << input << "/" << s;
+        for (int s = 0; s <= 15; ++s)
+            EXPECT_EQ(sensCode(input, sensShown(input, s)), s) << input << "/" << s;
     }
 }
 
@@ -94,10 +96,10 @@ TEST(BfBlock, DecodesBackIntoTheControls) {
 
 TEST(BfBlock, PitchKeepsItsTensAndValuesAreClampedForCoding) {
     BfControls c;
-    c.start[kColPitch] = 270;   // 27 tens: nibble 6, low bits 3
-    c.finish[kColPitch] = 9000; // beyond the range: coded as 600
-    c.start[kColLfo1] = 0;      // coded as 0.5 Hz
-    c.start[kColBrite1] = 40;   // coded as 15
+    c.start[kColPitch] = 270;    // 27 tens: nibble 6, low bits 3
+    c.finish[kColPitch] = 9000;  // beyond the range: coded as 600
+    c.start[kColLfo1] = 0;       // coded as 0.5 Hz
+    c.start[kColBrite1] = 40;    // coded as 15
     BfBlock b = buildBfBlock(c);
     BfControls d = decodeBfBlock(b);
     EXPECT_EQ(d.start[kColPitch], 270);
@@ -152,9 +154,9 @@ TEST(BfRecords, SplitTheBlockAndShowTheValues) {
     EXPECT_FLOAT_EQ(r[1].FinFreq2, 1000.0f);
     EXPECT_EQ(r[1].StartPitch, sensShown(kHb1 - 1, 12));
     EXPECT_EQ(r[1].FinPitch, sensShown(kHb2 - 1, 4));
-    EXPECT_EQ(r[1].StartBrite1, 2);   // volume
+    EXPECT_EQ(r[1].StartBrite1, 2);  // volume
     EXPECT_EQ(r[1].FinBrite1, 14);
-    EXPECT_EQ(r[1].StartBrite2, 7);   // master brightness
+    EXPECT_EQ(r[1].StartBrite2, 7);  // master brightness
     EXPECT_EQ(r[1].FinBrite2, 15);
 }
 
@@ -180,8 +182,13 @@ struct PairCase {
 TEST(BfPairStart, FindsOnlyWellFormedPairs) {
     testing::TempDir dir;
     const PairCase cases[] = {
-        {"R BF R", 2, 2}, {"R BF R", 3, 2}, {"R BF R", 1, std::nullopt}, {"BF R", 1, 1},
-        {"BF R", 2, 1},   {"R BF R", 0, std::nullopt}, {"R BF R", 5, std::nullopt},
+        {"R BF R", 2, 2},
+        {"R BF R", 3, 2},
+        {"R BF R", 1, std::nullopt},
+        {"BF R", 1, 1},
+        {"BF R", 2, 1},
+        {"R BF R", 0, std::nullopt},
+        {"R BF R", 5, std::nullopt},
         {"SS R", 1, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -205,11 +212,13 @@ TEST(BfPairStart, BrokenPairsAreNotPairs) {
     };
     for (const auto& kinds : tables) {
         std::vector<SegmentRecord> recs;
-        for (Kind k : kinds) recs.push_back(k == Kind::Regular ? testing::regular() : testing::special(k));
+        for (Kind k : kinds)
+            recs.push_back(k == Kind::Regular ? testing::regular() : testing::special(k));
         ASSERT_TRUE(session::saveRecords(dir / "s.LX2", recs));
         session::SegmentTable table;
         ASSERT_EQ(table.open(dir / "s.LX2"), session::SegmentTable::OpenResult::Ok);
-        for (int n = 1; n <= table.count(); ++n) EXPECT_FALSE(bfPairStart(table, n)) << n;
+        for (int n = 1; n <= table.count(); ++n)
+            EXPECT_FALSE(bfPairStart(table, n)) << n;
     }
 }
 

@@ -14,7 +14,7 @@ using session::SegmentTable;
 
 // A session file in a fresh folder, opened, with the folder as the program's.
 class SpecialFixture : public ::testing::Test {
-protected:
+  protected:
     void open(const std::string& pattern, int current) {
         testing::writePattern(dir / "s.LX2", pattern);
         openFile(current);
@@ -33,7 +33,8 @@ protected:
         std::vector<Kind> k;
         auto records = session::loadRecords(dir / "s.LX2");
         if (records) {
-            for (const auto& r : *records) k.push_back(r.kind());
+            for (const auto& r : *records)
+                k.push_back(r.kind());
         }
         return k;
     }
@@ -48,12 +49,14 @@ protected:
 
 const platform::Message kBfBetweenBf{
     "Insertion error (2)!",
-    {"Insertion not allowed!", "There must be one regular segment placed", "between two Biofeedback control",
-     "segments in the session table."},
+    {"Insertion not allowed!", "There must be one regular segment placed",
+     "between two Biofeedback control", "segments in the session table."},
     platform::Buttons::Ok,
     platform::Icon::None};
 
-std::vector<std::string> lines(const platform::Message& m) { return m.lines; }
+std::vector<std::string> lines(const platform::Message& m) {
+    return m.lines;
+}
 
 // ---- Biofeedback editor ----------------------------------------------------
 
@@ -199,25 +202,29 @@ struct TypedCase {
 TEST(BfEditor, TypedValues) {
     const TypedCase cases[] = {
         {false, kColLfo1, false, "12.3", 123},
-        {false, kColLfo1, false, "99", 500},       // the box turns into "50"
-        {false, kColLfo1, false, ".1", 5},         // raised to the minimum
-        {false, kColPitch, true, "255", 250},      // down to tens
-        {false, kColBrite1, false, "1.2", 12},     // no point for steps
+        {false, kColLfo1, false, "99", 500},    // the box turns into "50"
+        {false, kColLfo1, false, ".1", 5},      // raised to the minimum
+        {false, kColPitch, true, "255", 250},   // down to tens
+        {false, kColBrite1, false, "1.2", 12},  // no point for steps
         {false, kColVolume, true, "40", 15},
         {true, kEdr1 - 1, false, "100", 7},
-        {true, kEdr1 - 1, false, "5", 0},          // below the scale: its lowest code
+        {true, kEdr1 - 1, false, "5", 0},  // below the scale: its lowest code
         {true, kHb2 - 1, false, "5000", 15},
         {true, kTemp1 - 1, false, "20", 15},
         {true, kTemp1 - 1, false, ".42", 1},
     };
     for (const auto& c : cases) {
         BfEditor ed;
-        if (c.sensitivity) ed.selectSensitivity(c.index);
-        else ed.selectValue(c.index, c.finish);
-        for (const char* k = c.keys; *k; ++k) ed.typed().key(*k);
+        if (c.sensitivity)
+            ed.selectSensitivity(c.index);
+        else
+            ed.selectValue(c.index, c.finish);
+        for (const char* k = c.keys; *k; ++k)
+            ed.typed().key(*k);
         EXPECT_EQ(ed.enterTyped(), c.value) << c.keys;
-        int stored = c.sensitivity ? ed.controls().sens[c.index]
-                                   : (c.finish ? ed.controls().finish : ed.controls().start)[c.index];
+        int stored = c.sensitivity
+                         ? ed.controls().sens[c.index]
+                         : (c.finish ? ed.controls().finish : ed.controls().start)[c.index];
         EXPECT_EQ(stored, c.value) << c.keys;
         EXPECT_FALSE(ed.typed().visible());
     }
@@ -275,7 +282,8 @@ TEST_F(SpecialFixture, BfNextToBfIsRefused) {
 
 std::vector<SegmentRecord> regulars(int n) {
     std::vector<SegmentRecord> r(n, testing::regular());
-    for (int i = 0; i < n; ++i) r[i].SegNum = static_cast<std::int16_t>(i + 1);
+    for (int i = 0; i < n; ++i)
+        r[i].SegNum = static_cast<std::int16_t>(i + 1);
     return r;
 }
 
@@ -287,7 +295,8 @@ TEST_F(SpecialFixture, InsertingPastFiveHundredSegmentsIsRefused) {
     EXPECT_EQ(ed.store(host), OpStatus::Refused);
     ASSERT_FALSE(prompter.shown().empty());
     EXPECT_EQ(prompter.last().title, "");
-    EXPECT_EQ(prompter.last().text(), "Cannot Paste so many segments\r\nMaximum number of segmnets =  500");
+    EXPECT_EQ(prompter.last().text(),
+              "Cannot Paste so many segments\r\nMaximum number of segmnets =  500");
     EXPECT_EQ(fileBytes(), before);
 
     openRecords(regulars(498), 10);
@@ -299,14 +308,15 @@ TEST_F(SpecialFixture, InsertingPastFiveHundredSegmentsIsRefused) {
     prompter.clear();
     EXPECT_EQ(ss.store(host), OpStatus::Refused);
     ASSERT_FALSE(prompter.shown().empty());
-    EXPECT_EQ(prompter.last().text(), "Cannot Paste so many segments\r\nMaximum number of segmnets =  500");
+    EXPECT_EQ(prompter.last().text(),
+              "Cannot Paste so many segments\r\nMaximum number of segmnets =  500");
     EXPECT_EQ(table.count(), 500);
 }
 
 // ---- Supplemental editor ---------------------------------------------------
 
 TEST(SupplementalEditor, SelectingAndSliding) {
-    SupplementalEditor ed;  // default settings: only LFO #1 checked
+    SupplementalEditor ed;              // default settings: only LFO #1 checked
     EXPECT_FALSE(ed.select(kSpRatio));  // unchecked: its label cannot be selected
     auto s = ed.select(kSpLfo1);
     ASSERT_TRUE(s);
@@ -353,21 +363,18 @@ struct SsTypedCase {
 
 TEST(SupplementalEditor, TypedValues) {
     const SsTypedCase cases[] = {
-        {kSpLfo1, "12.34", 1234, "12.34"},
-        {kSpLfo1, "60", 5110, "51.1"},
-        {kSpLfo2, ".1", 20, ".2"},
-        {kSpPitch, "273.2", 2732, "273.2"},
-        {kSpPitch, "2000", 9999, "999.9"},
-        {kSpVolume, "2.5", 25, "25"},
-        {kSpBrightness, "300", 255, "255"},
-        {kSpRatio, "1", 3, "1.33"},
+        {kSpLfo1, "12.34", 1234, "12.34"},  {kSpLfo1, "60", 5110, "51.1"},
+        {kSpLfo2, ".1", 20, ".2"},          {kSpPitch, "273.2", 2732, "273.2"},
+        {kSpPitch, "2000", 9999, "999.9"},  {kSpVolume, "2.5", 25, "25"},
+        {kSpBrightness, "300", 255, "255"}, {kSpRatio, "1", 3, "1.33"},
         {kSpRatio, "9", 5, "2.0"},
     };
     for (const auto& c : cases) {
         SupplementalEditor ed;
         ed.setChecked(c.index, true);
         ASSERT_TRUE(ed.select(c.index));
-        for (const char* k = c.keys; *k; ++k) ed.typed().key(*k);
+        for (const char* k = c.keys; *k; ++k)
+            ed.typed().key(*k);
         EXPECT_EQ(ed.enterTyped(), c.value) << c.keys;
         EXPECT_EQ(ed.label(c.index), c.label) << c.keys;
     }
@@ -408,7 +415,8 @@ TEST_F(SpecialFixture, SupplementalUpdateAndInsert) {
     EXPECT_EQ(other.label(kSpVolume), "90");
     table.current = 1;
     EXPECT_EQ(other.store(host), OpStatus::Done);
-    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::Supplemental, Kind::Regular, Kind::Supplemental, Kind::Regular}));
+    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::Supplemental, Kind::Regular, Kind::Supplemental,
+                                          Kind::Regular}));
     EXPECT_EQ(table.current, 2);
 }
 
@@ -440,6 +448,24 @@ TEST_F(SpecialFixture, SsNextToSsIsRefused) {
     prompter.clear();
     EXPECT_EQ(ed.store(host), OpStatus::Done);
     EXPECT_TRUE(prompter.shown().empty());
+}
+
+TEST_F(SpecialFixture, UpdateNeverWritesOverASegmentThatIsNoLongerThere) {
+    open("R BF SS R", 2);
+    BfEditor bf;
+    ASSERT_EQ(bf.open(table, StoreMode::Update), StoreMode::Update);
+    table.current = 4;
+    SupplementalEditor ss;
+    ASSERT_EQ(ss.open(table, StoreMode::Update), StoreMode::Update);
+
+    // The table changes under the open editors (every record now regular).
+    testing::writePattern(dir / "s.LX2", "R R R R");
+    openFile(2);
+    auto before = fileBytes();
+    EXPECT_EQ(bf.store(host), OpStatus::Failed);
+    EXPECT_EQ(ss.store(host), OpStatus::Failed);
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_FALSE(table.dirty);
 }
 
 TEST(SupplementalEditor, SendKeepsTheEditorAndTellsTheDefault) {

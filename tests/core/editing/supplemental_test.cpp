@@ -18,10 +18,10 @@ struct FloatCase {
 
 TEST(CodedFloat, KnownValues) {
     const FloatCase cases[] = {
-        {7.83, &kLfoScale, 191, 169},    // e = 3, m = 4009
-        {273.2, &kPitchScale, 152, 138}, // e = 1, m = 2186
-        {0.20, &kLfoScale, 0xF6, 0x66},  // e = 7 (the cap), m = 1638
-        {51.10, &kLfoScale, 0x8C, 0xC6}, // e = 0, m = 3270
+        {7.83, &kLfoScale, 191, 169},     // e = 3, m = 4009
+        {273.2, &kPitchScale, 152, 138},  // e = 1, m = 2186
+        {0.20, &kLfoScale, 0xF6, 0x66},   // e = 7 (the cap), m = 1638
+        {51.10, &kLfoScale, 0x8C, 0xC6},  // e = 0, m = 3270
         {999.9, &kPitchScale, 0x8F, 0xA0},
         {40.0, &kPitchScale, 0xCA, 0x00},
         // Powers of two take the smaller exponent: log2 is exact there.
@@ -43,7 +43,8 @@ TEST(CodedFloat, MantissaIsReadThroughItsDecimalText) {
 }
 
 TEST(CodedFloat, AnyValueKeepsExponentAndMantissaInTheirBits) {
-    const double values[] = {0, -1, 1e-30, 3.9999999, 63.999, 1e30, -1e30, std::nan(""), INFINITY, 255.99999};
+    const double values[] = {0,    -1,    1e-30,        3.9999999, 63.999,
+                             1e30, -1e30, std::nan(""), INFINITY,  255.99999};
     for (const CodedFloatScale* s : {&kLfoScale, &kPitchScale}) {
         for (double v : values) {
             auto b = codeFloat(v, *s);
@@ -90,7 +91,8 @@ TEST(SsBlock, OnlyVolumeChecked) {
     c.checked.fill(false);
     c.checked[kSpVolume] = true;
     SsBlock b = buildSsBlock(c);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(b[i], 0) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(b[i], 0) << i;
     EXPECT_EQ(b[6], 200);
     EXPECT_EQ(b[7], 0);  // brightness unchecked: not coded
     EXPECT_EQ(b[9], 0x61);
@@ -123,6 +125,20 @@ TEST(SsRecord, StoresTagFloatsAndBlockAndLoadsBack) {
     EXPECT_EQ(back.labels[kSpVolume], "0");
     EXPECT_EQ(back.labels[kSpRatio], "2.0");
     EXPECT_EQ(buildSsBlock(back), r2.Codes);
+}
+
+TEST(SsRecord, OddFloatsFromAFileStillCodeWithinTheirBits) {
+    session::SegmentRecord r = ssRecord(allOn());
+    r.StartFreq1 = std::nanf("");
+    r.StartFreq2 = 1e30f;
+    r.FinFreq1 = -5.0f;
+    SsBlock b = buildSsBlock(ssControlsOf(r));
+    EXPECT_EQ(b[0], 0xF6);  // 0.20 Hz
+    EXPECT_EQ(b[1], 0x66);
+    EXPECT_EQ(b[2], 0x8C);  // 51.10 Hz
+    EXPECT_EQ(b[3], 0xC6);
+    EXPECT_EQ(b[4], 0xCA);  // pitch 40.0
+    EXPECT_EQ(b[5], 0x00);
 }
 
 TEST(SsRecord, RatioCodeBeyondTheTableLoadsAsTheLastRatio) {
