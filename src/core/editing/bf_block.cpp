@@ -273,4 +273,13 @@ std::optional<int> bfPairStart(const session::SegmentTable& table, int n) {
     return first;
 }
 
+std::optional<BfBlock> bfBlockAt(const session::SegmentTable& table, int n) {
+    auto first = bfPairStart(table, n);
+    if (!first) return std::nullopt;
+    auto a = table.read(*first);
+    auto b = table.read(*first + 1);
+    if (!a || !b) return std::nullopt;
+    return blockOfPair(*a, *b);
+}
+
 }  // namespace lumivex::editing

@@ -140,5 +140,7 @@ BfBlock blockOfPair(const session::SegmentRecord& first, const session::SegmentR
 // record n is either record of a well-formed pair (a 0x20 record directly
 // followed by a 0x40 record). Never looks before record 1 or past the end.
 std::optional<int> bfPairStart(const session::SegmentTable& table, int n);
+// The block stored by the pair that record n belongs to.
+std::optional<BfBlock> bfBlockAt(const session::SegmentTable& table, int n);
 
 }  // namespace lumivex::editing

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/numtext.h"
+#include "session/segment_table.h"
 #include "session/settings.h"
 
 namespace lumivex::editing {
@@ -155,6 +156,12 @@ SsControls ssControlsOf(const SegmentRecord& r) {
     c.checked[kSpRatio] = (b[ss::kFlags] & ss::kRatioOn) != 0;
     c.mono = (b[ss::kFlags] & ss::kMonoOk) != 0;
     return c;
+}
+
+std::optional<SsBlock> ssBlockAt(const session::SegmentTable& table, int n) {
+    auto r = table.read(n);
+    if (!r || r->kind() != session::Kind::Supplemental) return std::nullopt;
+    return r->Codes;
 }
 
 }  // namespace lumivex::editing

@@ -10,7 +10,8 @@
 
 namespace lumivex::session {
 struct Settings;
-}
+class SegmentTable;
+}  // namespace lumivex::session
 
 namespace lumivex::editing {
 
@@ -91,5 +92,7 @@ SsBlock buildSsBlock(const SsControls& controls);
 session::SegmentRecord ssRecord(const SsControls& controls, int n = 1);
 // Loads a record: LFO and pitch texts from its floats, the rest from the block.
 SsControls ssControlsOf(const session::SegmentRecord& record);
+// The block stored by record n when it is a Supplemental Command segment.
+std::optional<SsBlock> ssBlockAt(const session::SegmentTable& table, int n);
 
 }  // namespace lumivex::editing

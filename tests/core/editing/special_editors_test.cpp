@@ -127,6 +127,10 @@ TEST_F(SpecialFixture, BfUpdateFromEitherRecordEditsTheSamePair) {
     EXPECT_EQ(recs[1].SegNum, 2);
     EXPECT_EQ(recs[2].SegNum, 3);
 
+    EXPECT_EQ(bfBlockAt(table, 2), edited);
+    EXPECT_EQ(bfBlockAt(table, 3), edited);
+    EXPECT_FALSE(bfBlockAt(table, 4));
+
     // Loaded back and built again: the same 24 bytes.
     BfEditor again;
     table.current = 2;
@@ -402,6 +406,8 @@ TEST_F(SpecialFixture, SupplementalUpdateAndInsert) {
     EXPECT_TRUE(table.dirty);
     SegmentRecord back = *table.read(2);
     EXPECT_EQ(back.Codes[6], 90);
+    EXPECT_EQ(ssBlockAt(table, 2), back.Codes);
+    EXPECT_FALSE(ssBlockAt(table, 1));
     EXPECT_EQ(back.StartPitch, 77);
 
     // Loaded again (a fresh editor with other defaults) it builds the same 12 bytes.
