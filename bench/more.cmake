@@ -1,3 +1,5 @@
 # Benchmarks of later areas.
 list(APPEND LUMIVEX_BENCH_SOURCES
+  sound_bench.cpp
+  srec_bench.cpp
 )

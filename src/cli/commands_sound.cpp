@@ -16,7 +16,8 @@ std::vector<std::string> splitList(const std::string& text) {
     std::vector<std::string> items;
     std::stringstream ss(text);
     std::string item;
-    while (std::getline(ss, item, ',')) items.push_back(item);
+    while (std::getline(ss, item, ','))
+        items.push_back(item);
     if (!text.empty() && text.back() == ',') items.emplace_back();
     return items;
 }
@@ -44,12 +45,18 @@ int parseArgs(Context& ctx, const Args& args, const Command& cmd, SoundArgs& a) 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string* target = nullptr;
-        if (arg == "--amp") target = &a.amp;
-        else if (arg == "--phase") target = &a.phase;
-        else if (arg == "--shape") target = &a.shape;
-        else if (arg == "--cycles") target = &a.cycles;
-        else if (arg == "--factor") target = &a.factor;
-        else if (arg == "--from") target = &a.from;
+        if (arg == "--amp")
+            target = &a.amp;
+        else if (arg == "--phase")
+            target = &a.phase;
+        else if (arg == "--shape")
+            target = &a.shape;
+        else if (arg == "--cycles")
+            target = &a.cycles;
+        else if (arg == "--factor")
+            target = &a.factor;
+        else if (arg == "--from")
+            target = &a.from;
         if (target || arg == "--inc") {
             if (i + 1 >= args.size()) return usageError(ctx, cmd, arg + " needs a value");
             const std::string& value = args[++i];
@@ -58,7 +65,8 @@ int parseArgs(Context& ctx, const Args& args, const Command& cmd, SoundArgs& a) 
                 continue;
             }
             a.inc = parseInt(value);
-            if (!a.inc || *a.inc < 1 || *a.inc > 4) return usageError(ctx, cmd, "--inc must be 1..4");
+            if (!a.inc || *a.inc < 1 || *a.inc > 4)
+                return usageError(ctx, cmd, "--inc must be 1..4");
         } else if (a.out.empty() && arg.rfind("--", 0) != 0) {
             a.out = arg;
         } else {
@@ -73,16 +81,19 @@ int applyArgs(Context& ctx, const Command& cmd, const SoundArgs& a, WaveSettings
     if (!a.amp.empty()) {
         auto v = fourNumbers(a.amp, sound::kMaxAmplitude);
         if (!v) return usageError(ctx, cmd, "--amp takes four amplitudes 0..100");
-        for (int i = 0; i < sound::kComponents; ++i) s.components[i].amplitude = (*v)[i];
+        for (int i = 0; i < sound::kComponents; ++i)
+            s.components[i].amplitude = (*v)[i];
     }
     if (!a.phase.empty()) {
         auto v = fourNumbers(a.phase, sound::kPhaseSteps - 1);
         if (!v) return usageError(ctx, cmd, "--phase takes four phases 0..255");
-        for (int i = 0; i < sound::kComponents; ++i) s.components[i].phase = (*v)[i];
+        for (int i = 0; i < sound::kComponents; ++i)
+            s.components[i].phase = (*v)[i];
     }
     if (!a.shape.empty()) {
         auto items = splitList(a.shape);
-        if (items.size() != sound::kComponents) return usageError(ctx, cmd, "--shape takes four shapes");
+        if (items.size() != sound::kComponents)
+            return usageError(ctx, cmd, "--shape takes four shapes");
         for (int i = 0; i < sound::kComponents; ++i) {
             auto shape = sound::shapeFromName(items[i]);
             if (!shape) return usageError(ctx, cmd, "unknown shape '" + items[i] + "'");
@@ -123,7 +134,8 @@ int runSound(Context& ctx, const Args& args, const Command& cmd) {
     }
     const auto& g = std::get<sound::Generation>(generated);
     std::string error;
-    if (!sound::saveSoundFile(a.out, sound::makeSoundRecord(settings.components, g.table), &error)) {
+    if (!sound::saveSoundFile(a.out, sound::makeSoundRecord(settings.components, g.table),
+                              &error)) {
         ctx.err << a.out << ": " << error << "\n";
         return kBadFile;
     }

@@ -26,8 +26,8 @@ int runSrec(Context& ctx, const Args& args, const Command& cmd) {
     switch (result.status) {
         case album::SrecStatus::Converted:
             ctx.out << file << ": " << result.records << " records -> "
-                    << result.outputs.codeFile.string() << ", " << result.outputs.listingFile.string()
-                    << "\n";
+                    << result.outputs.codeFile.string() << ", "
+                    << result.outputs.listingFile.string() << "\n";
             return kOk;
         case album::SrecStatus::CannotRead:
         case album::SrecStatus::BadInput:

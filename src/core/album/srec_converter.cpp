@@ -26,9 +26,12 @@ std::optional<std::uint32_t> hexValue(std::string_view digits) {
     std::uint32_t value = 0;
     for (char c : digits) {
         int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return std::nullopt;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return std::nullopt;
         value = value * 16 + static_cast<std::uint32_t>(d);
     }
     return value;
@@ -45,7 +48,7 @@ std::string hexText(std::uint32_t value) {
 
 // Splits at CR LF, CR or LF; a last line without an end counts.
 class LineReader {
-public:
+  public:
     explicit LineReader(std::string_view text) : text_(text) {}
     bool atEnd() const { return pos_ >= text_.size(); }
     std::string_view next() {
@@ -58,7 +61,7 @@ public:
         return line;
     }
 
-private:
+  private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };
@@ -68,12 +71,12 @@ bool startsWith(std::string_view line, std::string_view head) {
 }
 
 class Converter {
-public:
+  public:
     explicit Converter(SrecConversion& out) : out_(out) {}
 
     void run(std::string_view text);
 
-private:
+  private:
     // Processes an S1 line; false after an error.
     bool line(std::string_view text);
     bool takeData(std::string_view digits);
@@ -235,8 +238,10 @@ SrecConversion convertSrec(std::string_view text) {
 }
 
 platform::Message srecErrorMessage(std::string_view text) {
-    return {"Error reading SX file", {"Unexpected input! Conversion Aborted!", std::string(text)},
-            platform::Buttons::Ok, platform::Icon::Exclamation};
+    return {"Error reading SX file",
+            {"Unexpected input! Conversion Aborted!", std::string(text)},
+            platform::Buttons::Ok,
+            platform::Icon::Exclamation};
 }
 
 platform::Message misalignedNotice(std::uint32_t address) {
@@ -273,16 +278,18 @@ SrecFileResult convertSrecFile(const std::filesystem::path& input,
         result.status = SrecStatus::CannotRead;
         return result;
     }
-    SrecConversion conversion = convertSrec(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-    for (const auto& notice : conversion.notices) prompter.show(notice);
+    SrecConversion conversion =
+        convertSrec(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    for (const auto& notice : conversion.notices)
+        prompter.show(notice);
     if (conversion.error) prompter.show(*conversion.error);
     result.records = conversion.records.size();
 
-    bool listed = platform::writeTextAtomically(result.outputs.listingFile, conversion.listing, &error);
+    bool listed =
+        platform::writeTextAtomically(result.outputs.listingFile, conversion.listing, &error);
     if (listed && conversion.ok()) {
-        listed = platform::writeAtomically(result.outputs.codeFile, codeFileBytes(conversion.records),
-                                           &error);
+        listed = platform::writeAtomically(result.outputs.codeFile,
+                                           codeFileBytes(conversion.records), &error);
         if (listed) result.status = SrecStatus::Converted;
     }
     if (!listed) {

@@ -15,16 +15,16 @@ namespace lumivex::album {
 // Memory sections of the device image, by start address. The converter stops
 // at the end address: what lies above is not the device's to load.
 inline constexpr std::uint16_t kSectionStarts[] = {0x8000, 0xCD80, 0xCE00, 0xDD80,
-                                                  0xDE00, 0xF500, 0xF580};
+                                                   0xDE00, 0xF500, 0xF580};
 inline constexpr std::uint32_t kImageEnd = 0xF600;
 inline constexpr std::uint16_t kImageStart = 0x8000;
 
 // The converter's messages, in the order they were met.
 struct SrecConversion {
-    std::vector<CodeRecord> records;          // the code file's records, in order
-    std::string listing;                      // the listing of the records written
-    std::vector<platform::Message> notices;   // one per misaligned line, skipped
-    std::optional<platform::Message> error;   // what aborted the conversion
+    std::vector<CodeRecord> records;         // the code file's records, in order
+    std::string listing;                     // the listing of the records written
+    std::vector<platform::Message> notices;  // one per misaligned line, skipped
+    std::optional<platform::Message> error;  // what aborted the conversion
     bool ok() const { return !error.has_value(); }
 };
 

@@ -59,15 +59,15 @@ std::variant<SoundRecord, platform::Message> loadSoundFile(const std::filesystem
     auto bytes = platform::readAll(path, &error);
     if (!bytes) return soundFileUnreadableMessage(path, error);
     if (bytes->size() != kSoundRecordSize) return soundFileBadLengthMessage(path, bytes->size());
-    return decodeSoundRecord(std::span<const std::uint8_t, kSoundRecordSize>(bytes->data(),
-                                                                              kSoundRecordSize));
+    return decodeSoundRecord(
+        std::span<const std::uint8_t, kSoundRecordSize>(bytes->data(), kSoundRecordSize));
 }
 
 bool saveSoundFile(const std::filesystem::path& path, const SoundRecord& record,
                    std::string* error) {
     std::vector<std::uint8_t> bytes(kSoundRecordSize);
-    encodeSoundRecord(record, std::span<std::uint8_t, kSoundRecordSize>(bytes.data(),
-                                                                        kSoundRecordSize));
+    encodeSoundRecord(record,
+                      std::span<std::uint8_t, kSoundRecordSize>(bytes.data(), kSoundRecordSize));
     return platform::writeAtomically(path, bytes, error);
 }
 
@@ -82,8 +82,8 @@ platform::Message soundFileUnreadableMessage(const std::filesystem::path& path,
 platform::Message soundFileBadLengthMessage(const std::filesystem::path& path, std::size_t length) {
     return {"Sound File Error",
             {path.filename().string() + " is not a sound table file.",
-             "A sound table file holds " + std::to_string(kSoundRecordSize) + " bytes; this one holds " +
-                 std::to_string(length) + "."},
+             "A sound table file holds " + std::to_string(kSoundRecordSize) +
+                 " bytes; this one holds " + std::to_string(length) + "."},
             platform::Buttons::Ok,
             platform::Icon::Exclamation};
 }

@@ -21,7 +21,7 @@ enum SoundOffset : std::size_t {
     kSoundAmplitudes = 1,  // one byte per component
     kSoundPhases = 5,
     kSoundShapes = 9,
-    kSoundTable = 13,      // the 256 table bytes, point 0 first
+    kSoundTable = 13,  // the 256 table bytes, point 0 first
 };
 static_assert(kSoundTable + kTablePoints == kSoundRecordSize);
 static_assert(kSoundShapes + kComponents == kSoundTable);

@@ -13,7 +13,9 @@ constexpr std::uint8_t kCmdAddress = 0x00;
 constexpr std::uint8_t kCmdData = 0x01;
 constexpr std::uint8_t kCmdEnd = 0x05;
 
-UploadPacket head(std::uint8_t command) { return {0, kSync1, kSync2, command}; }
+UploadPacket head(std::uint8_t command) {
+    return {0, kSync1, kSync2, command};
+}
 
 void putWord(UploadPacket& p, std::uint16_t word) {
     p.push_back(static_cast<std::uint8_t>(word >> 8));
@@ -24,7 +26,8 @@ void putWord(UploadPacket& p, std::uint16_t word) {
 // byte first) and sets the count.
 UploadPacket finish(UploadPacket p) {
     std::uint16_t sum = 0;
-    for (std::size_t i = 1; i < p.size(); ++i) sum = static_cast<std::uint16_t>(sum + p[i]);
+    for (std::size_t i = 1; i < p.size(); ++i)
+        sum = static_cast<std::uint16_t>(sum + p[i]);
     putWord(p, sum);
     p[0] = static_cast<std::uint8_t>(p.size() - 1);
     return p;
@@ -82,8 +85,10 @@ std::variant<std::vector<SoundTableBytes>, platform::Message> readSendTables(
 }
 
 platform::Message noSoundTablesMessage() {
-    return {"Error sending data to Lumivex", {"No sound tables have been selected."},
-            platform::Buttons::Ok, platform::Icon::Information};
+    return {"Error sending data to Lumivex",
+            {"No sound tables have been selected."},
+            platform::Buttons::Ok,
+            platform::Icon::Information};
 }
 
 }  // namespace lumivex::sound

@@ -21,14 +21,14 @@ inline constexpr std::size_t kDataPacketBytes = 64;
 // The send list of the file dialog: at most four files; a fifth is ignored
 // without a message.
 class SoundSendList {
-public:
+  public:
     bool add(const std::filesystem::path& file);  // false when the list is full
-    void remove(std::size_t index);                // out of range: nothing
+    void remove(std::size_t index);               // out of range: nothing
     void clear() { files_.clear(); }
     const std::vector<std::filesystem::path>& files() const { return files_; }
     bool empty() const { return files_.empty(); }
 
-private:
+  private:
     std::vector<std::filesystem::path> files_;
 };
 

@@ -17,8 +17,12 @@ constexpr double kFactorStep = 0.1;
 // Far beyond what the search ever needs; it only makes the end certain.
 constexpr int kPassLimit = 2000;
 
-double floorOf(double v) { return std::floor(v); }
-double roundEven(double v) { return platform::roundHalfEven(v); }
+double floorOf(double v) {
+    return std::floor(v);
+}
+double roundEven(double v) {
+    return platform::roundHalfEven(v);
+}
 
 // The mixed, negated and averaged components at each point: the part of a
 // point's value that does not depend on the factor or the offset.
@@ -56,8 +60,8 @@ struct Search {
     const std::array<double, kTablePoints>& mix;
     double factor;
     int offset = 0;
-    bool reduced = false;     // the factor was lowered in this generation
-    bool mayRaise = true;     // false once the factor has been raised to its top
+    bool reduced = false;  // the factor was lowered in this generation
+    bool mayRaise = true;  // false once the factor has been raised to its top
     int passes = 0;
     WaveTable table{};
     int maxValue = 0, minValue = 0;
@@ -122,13 +126,16 @@ struct Search {
 
 double shapeValue(WaveShape shape, double x) {
     switch (shape) {
-        case WaveShape::Sine: return std::sin(x);
+        case WaveShape::Sine:
+            return std::sin(x);
         case WaveShape::Triangle:
             if (x <= kPi / 2) return 2 * x / kPi;
             if (x <= 3 * kPi / 2) return 2 - 2 * x / kPi;
             return 2 * x / kPi - 4;
-        case WaveShape::Square: return x < kPi ? 1.0 : -1.0;
-        case WaveShape::Sawtooth: return 1 - x / kPi;
+        case WaveShape::Square:
+            return x < kPi ? 1.0 : -1.0;
+        case WaveShape::Sawtooth:
+            return 1 - x / kPi;
     }
     return std::sin(x);
 }
@@ -149,7 +156,8 @@ std::array<int, kTablePoints> passValues(const WaveSettings& settings, int cycle
                                          int offset) {
     auto mix = mixedComponents(settings, std::clamp(cycles, kMinCycles, kMaxCycles));
     std::array<int, kTablePoints> out{};
-    for (int s = 0; s < kTablePoints; ++s) out[s] = pointValue(mix[s], factor, offset);
+    for (int s = 0; s < kTablePoints; ++s)
+        out[s] = pointValue(mix[s], factor, offset);
     return out;
 }
 
@@ -170,8 +178,8 @@ std::variant<Generation, platform::Message> generate(const WaveSettings& setting
             continue;
         }
         double middle = (search.maxValue + search.minValue) / 2.0;
-        int newOffset = static_cast<int>(
-            roundEven((search.offset + roundEven(128 - middle)) / 2.0));
+        int newOffset =
+            static_cast<int>(roundEven((search.offset + roundEven(128 - middle)) / 2.0));
         bool moved = std::abs(newOffset - search.offset) > 2;
         search.offset = newOffset;
         if (moved) continue;
@@ -189,18 +197,24 @@ std::variant<Generation, platform::Message> generate(const WaveSettings& setting
 }
 
 platform::Message allAmplitudesZeroMessage() {
-    return {"", {"All Amplitude values are set to zero"}, platform::Buttons::Ok,
-            platform::Icon::None};
+    return {
+        "", {"All Amplitude values are set to zero"}, platform::Buttons::Ok, platform::Icon::None};
 }
 
-std::string factorText(double factor) { return platform::numberText(factor, 15); }
+std::string factorText(double factor) {
+    return platform::numberText(factor, 15);
+}
 
 std::string_view shapeName(WaveShape shape) {
     switch (shape) {
-        case WaveShape::Sine: return "sine";
-        case WaveShape::Triangle: return "triangle";
-        case WaveShape::Square: return "square";
-        case WaveShape::Sawtooth: return "sawtooth";
+        case WaveShape::Sine:
+            return "sine";
+        case WaveShape::Triangle:
+            return "triangle";
+        case WaveShape::Square:
+            return "square";
+        case WaveShape::Sawtooth:
+            return "sawtooth";
     }
     return "sine";
 }
@@ -213,7 +227,9 @@ std::optional<WaveShape> shapeFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string shapePicture(WaveShape shape) { return std::string(shapeName(shape)) + ".bmp"; }
+std::string shapePicture(WaveShape shape) {
+    return std::string(shapeName(shape)) + ".bmp";
+}
 
 WaveShape shapeFromCode(int code) {
     return code >= 0 && code <= 3 ? static_cast<WaveShape>(code) : WaveShape::Sine;

@@ -52,12 +52,12 @@ using WaveTable = std::array<std::int16_t, kTablePoints>;
 // The outcome of one generation: the final table and what the boxes show.
 struct Generation {
     WaveTable table{};
-    int maxValue = 0;      // "Max table value"
-    int minValue = 0;      // "Min table value"
-    double factor = 1.0;   // "Amplification Factor" as left by the search
-    int offset = 0;        // "Offset value"
-    int cycles = 4;        // the whole number of root cycles used
-    int passes = 0;        // passes over the 256 points it took
+    int maxValue = 0;     // "Max table value"
+    int minValue = 0;     // "Min table value"
+    double factor = 1.0;  // "Amplification Factor" as left by the search
+    int offset = 0;       // "Offset value"
+    int cycles = 4;       // the whole number of root cycles used
+    int passes = 0;       // passes over the 256 points it took
 };
 
 // Builds the table; all amplitudes at zero gives the message instead.
@@ -82,7 +82,7 @@ std::string factorText(double factor);
 
 std::string_view shapeName(WaveShape shape);  // "sine", "triangle", "square", "sawtooth"
 std::optional<WaveShape> shapeFromName(std::string_view name);
-std::string shapePicture(WaveShape shape);   // "sine.bmp" ... in the program folder
+std::string shapePicture(WaveShape shape);  // "sine.bmp" ... in the program folder
 // A stored code above 3 is taken as a sine.
 WaveShape shapeFromCode(int code);
 

@@ -29,7 +29,8 @@ std::string s1(unsigned address, const Bytes& data) {
 
 Bytes run(std::size_t n, std::uint8_t first) {
     Bytes b(n);
-    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>(first + i);
+    for (std::size_t i = 0; i < n; ++i)
+        b[i] = static_cast<std::uint8_t>(first + i);
     return b;
 }
 
@@ -39,7 +40,8 @@ const std::string kTail = "S9030000FC";
 // A whole file: the lines given, then a line at the end address.
 std::string file(const std::vector<std::string>& lines, const Bytes& endLine = run(32, 0xE0)) {
     std::string text = kHead + "\r\n";
-    for (const auto& l : lines) text += l + "\r\n";
+    for (const auto& l : lines)
+        text += l + "\r\n";
     return text + s1(0xF600, endLine) + "\r\n" + kTail + "\r\n";
 }
 
@@ -47,7 +49,9 @@ Bytes padded(Bytes data) {
     data.resize(kCodeDataBytes, 0xFF);
     return data;
 }
-Bytes dataOf(const CodeRecord& r) { return Bytes(r.data.begin(), r.data.end()); }
+Bytes dataOf(const CodeRecord& r) {
+    return Bytes(r.data.begin(), r.data.end());
+}
 Bytes join(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -77,9 +81,11 @@ TEST(SrecConverter, ListingShowsEachRecordInThreeQuotedLines) {
     auto c = convertSrec(file({s1(0x8000, run(32, 0)), s1(0x8020, run(32, 0xA0))}, {}));
     ASSERT_TRUE(c.ok()) << errorText(c);
     std::string first = "\"1 : 8000 :  1\"\r\n\"";
-    for (int i = 0; i < 32; ++i) first += hex2(i);
+    for (int i = 0; i < 32; ++i)
+        first += hex2(i);
     first += "\"\r\n\"";
-    for (int i = 0; i < 32; ++i) first += hex2(0xA0 + i);
+    for (int i = 0; i < 32; ++i)
+        first += hex2(0xA0 + i);
     first += "\"\r\n";
     std::string end = "\"8 : F600 :  2\"\r\n\"" + std::string(64, 'F') + "\"\r\n\"" +
                       std::string(64, 'F') + "\"\r\n";
@@ -93,22 +99,31 @@ TEST(SrecConverter, RecordsBreakAtGapsAndSections) {
         std::vector<std::pair<int, int>> records;  // section, address (end record left out)
     };
     std::vector<Case> cases = {
-        {"a gap completes the record", {s1(0x8000, run(32, 0)), s1(0x8080, run(32, 0))},
+        {"a gap completes the record",
+         {s1(0x8000, run(32, 0)), s1(0x8080, run(32, 0))},
          {{1, 0x8000}, {1, 0x8080}}},
         {"a line at the next section flushes the record",
          {s1(0x8000, run(32, 0)), s1(0xCD80, run(32, 0)), s1(0xCE00, run(32, 0))},
          {{1, 0x8000}, {2, 0xCD80}, {3, 0xCE00}}},
         // Without default Utility sessions the code still starts in its own section.
-        {"a missing section is skipped", {s1(0x8000, run(32, 0)), s1(0xCE00, run(32, 0))},
+        {"a missing section is skipped",
+         {s1(0x8000, run(32, 0)), s1(0xCE00, run(32, 0))},
          {{1, 0x8000}, {3, 0xCE00}}},
         {"every section",
          {s1(0x8000, {1}), s1(0xCD80, {2}), s1(0xCE00, {3}), s1(0xDD80, {4}), s1(0xDE00, {5}),
           s1(0xF500, {6}), s1(0xF580, {7})},
-         {{1, 0x8000}, {2, 0xCD80}, {3, 0xCE00}, {4, 0xDD80}, {5, 0xDE00}, {6, 0xF500}, {7, 0xF580}}},
+         {{1, 0x8000},
+          {2, 0xCD80},
+          {3, 0xCE00},
+          {4, 0xDD80},
+          {5, 0xDE00},
+          {6, 0xF500},
+          {7, 0xF580}}},
         {"a continuation at a section start is not continued",
          {s1(0x8000, run(32, 0)), s1(0xCD60, run(32, 0)), s1(0xCD80, run(32, 0))},
          {{1, 0x8000}, {1, 0xCD60}, {2, 0xCD80}}},
-        {"sections never go back", {s1(0x8000, {1}), s1(0xDE00, {2}), s1(0x9000, {3})},
+        {"sections never go back",
+         {s1(0x8000, {1}), s1(0xDE00, {2}), s1(0x9000, {3})},
          {{1, 0x8000}, {5, 0xDE00}, {5, 0x9000}}},
     };
     for (const auto& k : cases) {
@@ -129,7 +144,8 @@ TEST(SrecConverter, DataLandAtTheirAddressesInARecord) {
     // A short line followed by its neighbour: the neighbour still starts at +32.
     auto shortFirst = convertSrec(file({s1(0x8000, run(16, 0)), s1(0x8020, run(32, 0x40))}));
     ASSERT_TRUE(shortFirst.ok());
-    EXPECT_EQ(dataOf(shortFirst.records[0]), join(join(run(16, 0), Bytes(16, 0xFF)), run(32, 0x40)));
+    EXPECT_EQ(dataOf(shortFirst.records[0]),
+              join(join(run(16, 0), Bytes(16, 0xFF)), run(32, 0x40)));
     // A line of more than 32 bytes fills its record alone.
     auto wide = convertSrec(file({s1(0x8000, run(40, 0)), s1(0x8020, run(32, 0))}));
     ASSERT_TRUE(wide.ok());
@@ -141,7 +157,8 @@ TEST(SrecConverter, DataLandAtTheirAddressesInARecord) {
 }
 
 TEST(SrecConverter, MisalignedLinesAreReportedAndSkipped) {
-    auto c = convertSrec(file({s1(0x8000, run(32, 0)), s1(0x8010, run(32, 9)), s1(0x8020, run(32, 32))}));
+    auto c = convertSrec(
+        file({s1(0x8000, run(32, 0)), s1(0x8010, run(32, 9)), s1(0x8020, run(32, 32))}));
     ASSERT_TRUE(c.ok()) << errorText(c);
     ASSERT_EQ(c.notices.size(), 1u);
     EXPECT_EQ(c.notices[0].title, "File conversion notice");
@@ -154,7 +171,8 @@ TEST(SrecConverter, MisalignedLinesAreReportedAndSkipped) {
 TEST(SrecConverter, FaultsAbortWithTheirMessage) {
     using namespace srec_errors;
     std::string lower = s1(0x8000, run(32, 0xAB));
-    for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (auto& ch : lower)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     lower[0] = 'S';
     std::string odd = s1(0x8000, run(32, 0));
     odd.insert(20, "A");
@@ -175,7 +193,8 @@ TEST(SrecConverter, FaultsAbortWithTheirMessage) {
         {"no S9 and no end", kHead + "\r\n" + s1(0x8000, {1}) + "\r\n", kNoCoreData},
         {"lower-case digits", file({lower}), kNonHex},
         {"a bad address digit", file({s1(0x8000, {1}), "S1058G00013A"}), kNonHex},
-        {"33 bytes on top of 32", file({s1(0x8000, run(32, 0)), s1(0x8020, run(33, 0))}), kTooMuchData},
+        {"33 bytes on top of 32", file({s1(0x8000, run(32, 0)), s1(0x8020, run(33, 0))}),
+         kTooMuchData},
         {"65 bytes in one line", file({s1(0x8000, run(65, 0))}), kTooMuchData},
         {"an odd digit", file({odd}), kTrailing},
         {"a line too short for an address", file({s1(0x8000, {1}), "S105"}), kShortLine},
@@ -199,7 +218,8 @@ TEST(SrecConverter, AnyLineEndIsRead) {
     auto expected = convertSrec(crlf).records;
     for (const char* end : {"\n", "\r"}) {
         std::string text = crlf;
-        for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, end);
+        for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
+            text.replace(at, 2, end);
         EXPECT_EQ(convertSrec(text).records, expected);
     }
     std::string noLastEnd = crlf.substr(0, crlf.size() - 2);
@@ -207,7 +227,8 @@ TEST(SrecConverter, AnyLineEndIsRead) {
 }
 
 TEST(SrecConverter, NoInputCrashesOrHangs) {
-    std::string valid = file({s1(0x8000, run(32, 0)), s1(0x8020, run(32, 32)), s1(0xCE00, run(32, 7))});
+    std::string valid =
+        file({s1(0x8000, run(32, 0)), s1(0x8020, run(32, 32)), s1(0xCE00, run(32, 7))});
     std::mt19937 rng(12345);
     const std::string alphabet = "S0123456789ABCDEFG\r\n ";
     for (int trial = 0; trial < 3000; ++trial) {
@@ -216,9 +237,15 @@ TEST(SrecConverter, NoInputCrashesOrHangs) {
         for (int e = 0; e < edits && !text.empty(); ++e) {
             std::size_t at = rng() % text.size();
             switch (rng() % 3) {
-                case 0: text[at] = alphabet[rng() % alphabet.size()]; break;
-                case 1: text.erase(at, 1 + rng() % 12); break;
-                default: text.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
+                case 0:
+                    text[at] = alphabet[rng() % alphabet.size()];
+                    break;
+                case 1:
+                    text.erase(at, 1 + rng() % 12);
+                    break;
+                default:
+                    text.insert(at, 1, alphabet[rng() % alphabet.size()]);
+                    break;
             }
         }
         auto c = convertSrec(text);
@@ -242,7 +269,8 @@ TEST(SrecCodeRecord, FieldsAtTheirOffsets) {
     EXPECT_EQ((Bytes(bytes.begin(), bytes.begin() + 7)), (Bytes{3, 0, 0x40, 0xCE, 0, 0, 0x12}));
     EXPECT_EQ(bytes[7], 0xFF);
     EXPECT_EQ(bytes[70], 0);
-    EXPECT_EQ(decodeCodeRecord(std::span<const std::uint8_t, kCodeRecordSize>(bytes.data(), 71)), r);
+    EXPECT_EQ(decodeCodeRecord(std::span<const std::uint8_t, kCodeRecordSize>(bytes.data(), 71)),
+              r);
 }
 
 }  // namespace

@@ -93,7 +93,8 @@ TEST(SrecFile, NoticesAndErrorsAreShownInTheirOrder) {
 TEST(SrecFile, AnUnreadableFileShowsTheSystemsError) {
     TempDir dir;
     ScriptedPrompter prompter;
-    EXPECT_EQ(convertSrecFile(dir / "none.sx", dir.path(), prompter).status, SrecStatus::CannotRead);
+    EXPECT_EQ(convertSrecFile(dir / "none.sx", dir.path(), prompter).status,
+              SrecStatus::CannotRead);
     ASSERT_EQ(prompter.shown().size(), 1u);
     EXPECT_EQ(prompter.last().text(), "File not found");
     EXPECT_FALSE(std::filesystem::exists(dir / "none.ltd"));
@@ -108,7 +109,8 @@ bool haveTool(const std::string& name) {
 Bytes randomImage(std::size_t size) {
     std::mt19937 rng(2024);
     Bytes b(size);
-    for (auto& x : b) x = static_cast<std::uint8_t>(rng());
+    for (auto& x : b)
+        x = static_cast<std::uint8_t>(rng());
     return b;
 }
 
@@ -121,14 +123,15 @@ void expectRecordsHold(const std::vector<CodeRecord>& records, const Bytes& imag
         const CodeRecord& r = records[i];
         ASSERT_EQ(r.address, static_cast<std::int32_t>(kImageStart + i * kCodeDataBytes));
         ASSERT_EQ(r.section, sectionOf(static_cast<std::uint32_t>(r.address))) << i;
-        ASSERT_TRUE(std::equal(r.data.begin(), r.data.end(), image.begin() + i * kCodeDataBytes)) << i;
+        ASSERT_TRUE(std::equal(r.data.begin(), r.data.end(), image.begin() + i * kCodeDataBytes))
+            << i;
     }
     EXPECT_EQ(records.back().section, kEndSection);
     EXPECT_EQ(records.back().address, static_cast<std::int32_t>(kImageEnd));
 }
 
 class SrecFromTools : public ::testing::Test {
-protected:
+  protected:
     // 0x8000..0xF5FF and the line at the end address that closes the image.
     Bytes image = randomImage(kImageEnd - kImageStart + 32);
     TempDir dir;
@@ -141,8 +144,8 @@ protected:
 
 TEST_F(SrecFromTools, SrecCatOutputConvertsToTheImage) {
     if (!haveTool("srec_cat")) GTEST_SKIP() << "srec_cat is not installed";
-    auto c = convert("srec_cat '" + (dir / "image.bin").string() +
-                     "' -binary -offset 0x8000 -o '" + (dir / "image.sx").string() +
+    auto c = convert("srec_cat '" + (dir / "image.bin").string() + "' -binary -offset 0x8000 -o '" +
+                     (dir / "image.sx").string() +
                      "' -motorola -obs=32 -disable=data-count -execution-start-address=0x8000");
     ASSERT_TRUE(c.ok()) << c.error->text();
     EXPECT_TRUE(c.notices.empty());
@@ -161,8 +164,8 @@ TEST_F(SrecFromTools, ObjcopyOutputConvertsToTheImage) {
 TEST_F(SrecFromTools, AnImageThatStopsShortOfTheEndAddressIsPremature) {
     if (!haveTool("srec_cat")) GTEST_SKIP() << "srec_cat is not installed";
     testing::writeBytes(dir / "image.bin", Bytes(image.begin(), image.end() - 32));
-    auto c = convert("srec_cat '" + (dir / "image.bin").string() +
-                     "' -binary -offset 0x8000 -o '" + (dir / "image.sx").string() +
+    auto c = convert("srec_cat '" + (dir / "image.bin").string() + "' -binary -offset 0x8000 -o '" +
+                     (dir / "image.sx").string() +
                      "' -motorola -obs=32 -disable=data-count -execution-start-address=0x8000");
     ASSERT_TRUE(c.error.has_value());
     EXPECT_EQ(c.error->lines.back(), "Premature EOF encountered!");

@@ -13,7 +13,8 @@ using testing::writeBytes;
 
 WaveTable rampTable() {
     WaveTable t{};
-    for (int s = 0; s < kTablePoints; ++s) t[s] = static_cast<std::int16_t>(s);
+    for (int s = 0; s < kTablePoints; ++s)
+        t[s] = static_cast<std::int16_t>(s);
     return t;
 }
 
@@ -29,7 +30,8 @@ TEST(SoundFile, RecordIsWrittenFieldByFieldAtItsOffsets) {
     ASSERT_EQ(bytes.size(), kSoundRecordSize);
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 13),
               (std::vector<std::uint8_t>{0, 100, 25, 0, 7, 0, 64, 0, 255, 0, 1, 2, 3}));
-    for (int s = 0; s < kTablePoints; ++s) ASSERT_EQ(bytes[13 + s], s);
+    for (int s = 0; s < kTablePoints; ++s)
+        ASSERT_EQ(bytes[13 + s], s);
 
     auto loaded = loadSoundFile(dir / "t.snd");
     ASSERT_TRUE(std::holds_alternative<SoundRecord>(loaded));

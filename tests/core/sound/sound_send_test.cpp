@@ -9,7 +9,8 @@ namespace {
 
 SoundTableBytes tableOf(std::uint8_t first) {
     SoundTableBytes t{};
-    for (int s = 0; s < kTablePoints; ++s) t[s] = static_cast<std::uint8_t>(first + s);
+    for (int s = 0; s < kTablePoints; ++s)
+        t[s] = static_cast<std::uint8_t>(first + s);
     return t;
 }
 
@@ -49,7 +50,8 @@ TEST(SoundSend, OnlyFourTablesAreSent) {
     EXPECT_EQ(packets.back()[5], 16);
 
     SoundSendList list;
-    for (const char* f : {"a.snd", "b.snd", "c.snd", "d.snd"}) EXPECT_TRUE(list.add(f));
+    for (const char* f : {"a.snd", "b.snd", "c.snd", "d.snd"})
+        EXPECT_TRUE(list.add(f));
     EXPECT_FALSE(list.add("e.snd"));
     EXPECT_EQ(list.files().size(), 4u);
     list.remove(1);
@@ -78,7 +80,8 @@ TEST(SoundSend, TablesComeFromTheListedFilesAndABadFileStopsTheSend) {
               (std::vector<SoundTableBytes>{tableOf(9), tableOf(9)}));
     auto bad = readSendTables({dir / "a.snd", dir / "short.snd"});
     ASSERT_TRUE(std::holds_alternative<platform::Message>(bad));
-    EXPECT_EQ(std::get<platform::Message>(bad).lines.front(), "short.snd is not a sound table file.");
+    EXPECT_EQ(std::get<platform::Message>(bad).lines.front(),
+              "short.snd is not a sound table file.");
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ Generation generated(const WaveSettings& s) {
 // One component alone, the others silent.
 WaveSettings alone(int component, WaveShape shape, double cycles = 4, int phase = 0) {
     WaveSettings s;
-    for (auto& c : s.components) c.amplitude = 0;
+    for (auto& c : s.components)
+        c.amplitude = 0;
     s.components[component] = {100, phase, shape};
     s.cycles = cycles;
     return s;
@@ -93,7 +94,8 @@ TEST(WaveTable, PhaseShiftMovesTheFinalTableByWholePointsWhereTheCycleAllows) {
     for (int s = 0; s < kTablePoints; ++s) {
         // The last cycle meets the first at a wrap of x, where rounding may
         // differ by one.
-        ASSERT_LE(std::abs(shifted.table[s] - plain.table[(s + 8) % kTablePoints]), s >= 248 ? 1 : 0)
+        ASSERT_LE(std::abs(shifted.table[s] - plain.table[(s + 8) % kTablePoints]),
+                  s >= 248 ? 1 : 0)
             << s;
     }
 }
@@ -109,20 +111,28 @@ TEST(WaveTable, ALoneSquareComponentGivesTwoValues) {
 
 TEST(WaveTable, ShapesFollowTheirCycle) {
     const double pi = 3.141592654;
-    struct Case { WaveShape shape; double x, value; };
-    for (Case c : {Case{WaveShape::Sine, pi / 2, 1.0}, {WaveShape::Triangle, pi / 2, 1.0},
-                   {WaveShape::Triangle, pi, 0.0}, {WaveShape::Triangle, 3 * pi / 2, -1.0},
-                   {WaveShape::Triangle, 7 * pi / 4, -0.5}, {WaveShape::Square, pi - 0.01, 1.0},
-                   {WaveShape::Square, pi, -1.0}, {WaveShape::Sawtooth, 0, 1.0},
-                   {WaveShape::Sawtooth, pi, 0.0}, {WaveShape::Sawtooth, 1.5 * pi, -0.5}}) {
-        EXPECT_NEAR(shapeValue(c.shape, c.x), c.value, 1e-6)
-            << shapeName(c.shape) << " at " << c.x;
+    struct Case {
+        WaveShape shape;
+        double x, value;
+    };
+    for (Case c : {Case{WaveShape::Sine, pi / 2, 1.0},
+                   {WaveShape::Triangle, pi / 2, 1.0},
+                   {WaveShape::Triangle, pi, 0.0},
+                   {WaveShape::Triangle, 3 * pi / 2, -1.0},
+                   {WaveShape::Triangle, 7 * pi / 4, -0.5},
+                   {WaveShape::Square, pi - 0.01, 1.0},
+                   {WaveShape::Square, pi, -1.0},
+                   {WaveShape::Sawtooth, 0, 1.0},
+                   {WaveShape::Sawtooth, pi, 0.0},
+                   {WaveShape::Sawtooth, 1.5 * pi, -0.5}}) {
+        EXPECT_NEAR(shapeValue(c.shape, c.x), c.value, 1e-6) << shapeName(c.shape) << " at " << c.x;
     }
 }
 
 TEST(WaveTable, AllAmplitudesZeroGivesTheMessageAndNoTable) {
     WaveSettings s;
-    for (auto& c : s.components) c.amplitude = 0;
+    for (auto& c : s.components)
+        c.amplitude = 0;
     auto g = generate(s);
     ASSERT_TRUE(std::holds_alternative<platform::Message>(g));
     EXPECT_EQ(std::get<platform::Message>(g).text(), "All Amplitude values are set to zero");
@@ -132,9 +142,19 @@ TEST(WaveTable, AllAmplitudesZeroGivesTheMessageAndNoTable) {
 // forever: cycles below 1, a factor of 0 or below or far above 4, a table
 // with no spread to measure.
 TEST(WaveTable, AnyTypedSettingEndsQuicklyWithATableInRange) {
-    struct Case { double cycles, factor; };
-    for (Case c : {Case{0, 1.0}, {-3, 1.0}, {0.4, 1.0}, {1e12, 1.0}, {4, 0.0}, {4, -7.5},
-                   {4, 1e9}, {4, 0.05}, {4, std::nan("")}, {2.5, 1.0}}) {
+    struct Case {
+        double cycles, factor;
+    };
+    for (Case c : {Case{0, 1.0},
+                   {-3, 1.0},
+                   {0.4, 1.0},
+                   {1e12, 1.0},
+                   {4, 0.0},
+                   {4, -7.5},
+                   {4, 1e9},
+                   {4, 0.05},
+                   {4, std::nan("")},
+                   {2.5, 1.0}}) {
         WaveSettings s;
         s.cycles = c.cycles;
         s.factor = c.factor;
