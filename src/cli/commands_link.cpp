@@ -1,7 +1,339 @@
+// Device link commands: run, monitor, send-bf, send-ss.
+#include <QCoreApplication>
+#include <QTimer>
+#include <atomic>
+#include <csignal>
+#include <memory>
+#include <ostream>
+#include <set>
+
 #include "cli.h"
+#include "link/device_link.h"
+#include "link/senders.h"
+#include "qt_platform.h"
+#include "qt_serial_port.h"
+#include "session/segment_table.h"
 
 namespace lumivex::cli {
+namespace {
+using session::SegmentTable;
 
-void registerLinkCommands(Registry&) {}
+std::atomic<bool> gInterrupted{false};
+extern "C" void onInterrupt(int) { gInterrupted = true; }
+
+// The link as the window has it: a Qt serial port, the event pump, and the
+// 10 ms timer driving the ticks, inside an event loop of the command's own.
+class LinkHost {
+public:
+    LinkHost(Context& ctx, int portNumber, qt::PortMap map)
+        : app_(ensureApp()),
+          port_(std::move(map)),
+          dev_(port_, pump_, ctx.prompter, clock_, ctx.folder.file(platform::names::kRunFile)) {
+        dev_.link.setCommPortNum(portNumber);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tickOnce(); });
+        dev_.link.onIntervalChanged = [this] { timer_.setInterval(dev_.link.timerIntervalMs()); };
+        timer_.start(dev_.link.timerIntervalMs());
+        gInterrupted = false;
+        std::signal(SIGINT, onInterrupt);
+        std::signal(SIGTERM, onInterrupt);
+    }
+    ~LinkHost() {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+    }
+
+    link::DeviceLink& dev() { return dev_; }
+    link::TickHooks hooks;
+    std::function<void()> afterTick;
+
+    // Lets the timer run until `done` holds or the user interrupts.
+    bool runUntil(const std::function<bool()>& done) {
+        while (!done()) {
+            if (gInterrupted) return false;
+            pump_.runPending();
+        }
+        return true;
+    }
+    void pump() { pump_.runPending(); }
+
+private:
+    static QCoreApplication* ensureApp() {
+        if (auto* app = QCoreApplication::instance()) return app;
+        static int argc = 1;
+        static char name[] = "lumivex-cli";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication app(argc, argv);
+        return &app;
+    }
+    void tickOnce() {
+        dev_.tick(hooks);
+        if (afterTick) afterTick();
+    }
+
+    QCoreApplication* app_;
+    qt::QtSerialPort port_;
+    qt::QtEventPump pump_{10};
+    qt::QtClock clock_;
+    link::DeviceLink dev_;
+    QTimer timer_;
+};
+
+// A port is a slot name (COM1..COM4, through the machine's map and the
+// LUMIVEX_COMn variables) or a device path, which then stands in slot 1.
+bool resolvePort(const std::string& text, int& number, qt::PortMap& map) {
+    map = qt::PortMap::detect();
+    if (auto slot = qt::PortMap::slotName(text)) {
+        number = *slot;
+        return true;
+    }
+    if (text.empty()) return false;
+    number = 1;
+    map.setDevice(1, text);
+    return true;
+}
+
+struct Parsed {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> values;
+    std::set<std::string> flags;
+};
+
+// Options with a value are listed in `withValue`; the others are flags.
+bool parseOptions(const Args& args, const std::set<std::string>& withValue, const std::set<std::string>& flagNames,
+                  Parsed& out, std::string& why) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (withValue.count(a)) {
+            if (i + 1 >= args.size()) {
+                why = a + " needs a value";
+                return false;
+            }
+            out.values[a] = args[++i];
+        } else if (flagNames.count(a)) {
+            out.flags.insert(a);
+        } else if (a.rfind("--", 0) == 0) {
+            why = "unknown option '" + a + "'";
+            return false;
+        } else {
+            out.positional.push_back(a);
+        }
+    }
+    return true;
+}
+
+int openTable(Context& ctx, const std::string& path, SegmentTable& table) {
+    std::string error;
+    switch (table.open(path, &error)) {
+        case SegmentTable::OpenResult::Ok: return kOk;
+        case SegmentTable::OpenResult::CannotOpen: ctx.err << path << ": " << error << "\n"; return kBadFile;
+        case SegmentTable::OpenResult::BadLength: printMessage(ctx.err, session::badSessionFileMessage()); return kBadFile;
+    }
+    return kBadFile;
+}
+
+// ---- run ---------------------------------------------------------------------
+
+int runRun(Context& ctx, const Args& args, const Command& cmd) {
+    Parsed p;
+    std::string why;
+    if (!parseOptions(args, {"--port", "--from", "--to", "--delay", "--rate"}, {"--no-repeat"}, p, why)) {
+        return usageError(ctx, cmd, why);
+    }
+    if (p.positional.size() != 1) return usageError(ctx, cmd, "one session FILE is required");
+    if (!p.values.count("--port")) return usageError(ctx, cmd, "--port DEV is required");
+    if (p.values.count("--from") != p.values.count("--to")) return usageError(ctx, cmd, "--from and --to go together");
+    if (p.values.count("--delay") && p.flags.count("--no-repeat")) {
+        return usageError(ctx, cmd, "--delay and --no-repeat exclude each other");
+    }
+    auto intOption = [&](const char* name, int lo, int hi, int fallback, int& out) {
+        out = fallback;
+        if (!p.values.count(name)) return true;
+        auto v = parseInt(p.values[name]);
+        if (!v || *v < lo || *v > hi) return false;
+        out = *v;
+        return true;
+    };
+    int rate = 1, delay = 2, from = 0, to = 0;
+    if (!intOption("--rate", 1, 6, 1, rate)) return usageError(ctx, cmd, "--rate takes 1..6");
+    if (!intOption("--delay", 0, 10, 2, delay)) return usageError(ctx, cmd, "--delay takes 0..10");
+    SegmentTable table;
+    if (int rc = openTable(ctx, p.positional[0], table)) return rc;
+    if (p.values.count("--from")) {
+        if (!intOption("--from", 1, table.count(), 1, from) || !intOption("--to", from, table.count(), 1, to)) {
+            return usageError(ctx, cmd, "--from S --to F must lie within 1.." + std::to_string(table.count()) +
+                                            " with S <= F");
+        }
+    }
+    int number = 0;
+    qt::PortMap map;
+    if (!resolvePort(p.values["--port"], number, map)) return usageError(ctx, cmd, "--port needs a device");
+
+    LinkHost host(ctx, number, map);
+    auto& dev = host.dev();
+    dev.link.setTransferRate(rate);
+    dev.runner.setRepeatDelay(delay);
+    dev.runner.setDontRepeat(p.flags.count("--no-repeat") > 0);
+    if (!dev.runner.setViewing(true)) return kBadFile;
+    bool started = from ? dev.runner.runSegments(table, from, to) : dev.runner.runSession(table);
+    if (!started) {
+        dev.runner.setViewing(false);
+        return kBadFile;
+    }
+    std::string shown;
+    host.afterTick = [&] {
+        const auto& v = dev.runner.view();
+        if (v.progressShown && v.progressText != shown) {
+            shown = v.progressText;
+            ctx.out << shown << std::endl;
+        }
+        if (!v.progressShown) shown.clear();
+    };
+    bool finished = host.runUntil([&] { return !dev.runner.active(); });
+    if (!finished) {
+        dev.runner.cancel();  // Stop, queue drained, port closed
+        ctx.out << "Cancelled" << std::endl;
+        return kOk;
+    }
+    dev.runner.setViewing(false);
+    return kOk;
+}
+
+// ---- monitor -----------------------------------------------------------------
+
+int runMonitor(Context& ctx, const Args& args, const Command& cmd) {
+    Parsed p;
+    std::string why;
+    if (!parseOptions(args, {"--port", "--seconds"}, {"--relay"}, p, why)) return usageError(ctx, cmd, why);
+    if (!p.positional.empty()) return usageError(ctx, cmd, "unexpected argument '" + p.positional[0] + "'");
+    if (!p.values.count("--port")) return usageError(ctx, cmd, "--port DEV is required");
+    double seconds = 0;
+    if (p.values.count("--seconds")) {
+        auto v = parseNumber(p.values["--seconds"]);
+        if (!v || *v <= 0) return usageError(ctx, cmd, "--seconds takes a positive number");
+        seconds = *v;
+    }
+    int number = 0;
+    qt::PortMap map;
+    if (!resolvePort(p.values["--port"], number, map)) return usageError(ctx, cmd, "--port needs a device");
+    LinkHost host(ctx, number, map);
+    auto& dev = host.dev();
+    auto& view = dev.link.sensorView();
+    view.relay = p.flags.count("--relay") > 0;
+    view.onFrame = [&](const link::SensorFrame& f) {
+        ctx.out << link::SensorView::kHeadings[static_cast<std::size_t>(f.channel)] << ": " << f.value
+                << (view.relay ? " (relayed)" : "") << std::endl;
+    };
+    dev.link.setCommSpeed(link::kRealTimeSpeed);
+    if (!dev.link.openCommPort()) return kBadFile;
+    qt::QtClock clock;
+    host.runUntil([&] { return seconds > 0 && clock.seconds() >= seconds; });
+    gInterrupted = false;
+    dev.link.closeCommPort();
+    return kOk;
+}
+
+// ---- send-bf / send-ss -------------------------------------------------------
+
+struct SendArgs {
+    std::string file;
+    int segment = 0;
+    bool storeDefault = false;
+    int port = 0;
+    qt::PortMap map;
+};
+
+int parseSend(Context& ctx, const Args& args, const Command& cmd, SendArgs& out) {
+    Parsed p;
+    std::string why;
+    if (!parseOptions(args, {"--port"}, {"--default"}, p, why)) return usageError(ctx, cmd, why);
+    if (p.positional.size() != 2) return usageError(ctx, cmd, "FILE and SEG are required");
+    if (!p.values.count("--port")) return usageError(ctx, cmd, "--port DEV is required");
+    auto seg = parseInt(p.positional[1]);
+    if (!seg) return usageError(ctx, cmd, "SEG must be a segment number");
+    out.file = p.positional[0];
+    out.segment = *seg;
+    out.storeDefault = p.flags.count("--default") > 0;
+    if (!resolvePort(p.values["--port"], out.port, out.map)) return usageError(ctx, cmd, "--port needs a device");
+    return kOk;
+}
+
+int runSendBf(Context& ctx, const Args& args, const Command& cmd) {
+    SendArgs a;
+    if (int rc = parseSend(ctx, args, cmd, a)) return rc;
+    SegmentTable table;
+    if (int rc = openTable(ctx, a.file, table)) return rc;
+    int first = a.segment;
+    // Either record of a pair names the segment.
+    if (table.kindOf(first) == session::Kind::Bf2 && first > 1) --first;
+    auto r1 = first >= 1 && first <= table.count() ? table.read(first) : std::nullopt;
+    auto r2 = first + 1 <= table.count() ? table.read(first + 1) : std::nullopt;
+    if (!r1 || !r2 || r1->kind() != session::Kind::Bf1 || r2->kind() != session::Kind::Bf2) {
+        ctx.err << a.file << ": segment " << a.segment << " is not a Biofeedback control segment\n";
+        return kRefused;
+    }
+    std::array<std::uint8_t, 24> block{};
+    std::copy(r1->Codes.begin(), r1->Codes.end(), block.begin());
+    std::copy(r2->Codes.begin(), r2->Codes.end(), block.begin() + 12);
+    LinkHost host(ctx, a.port, a.map);
+    if (!link::sendBiofeedback(host.dev().link, block, a.storeDefault)) return kBadFile;
+    ctx.out << "Biofeedback settings of segment " << first << " sent"
+            << (a.storeDefault ? " as the device's default" : "") << "\n";
+    return kOk;
+}
+
+int runSendSs(Context& ctx, const Args& args, const Command& cmd) {
+    SendArgs a;
+    if (int rc = parseSend(ctx, args, cmd, a)) return rc;
+    SegmentTable table;
+    if (int rc = openTable(ctx, a.file, table)) return rc;
+    auto r = a.segment >= 1 && a.segment <= table.count() ? table.read(a.segment) : std::nullopt;
+    if (!r || r->kind() != session::Kind::Supplemental) {
+        ctx.err << a.file << ": segment " << a.segment << " is not a Supplemental Command segment\n";
+        return kRefused;
+    }
+    LinkHost host(ctx, a.port, a.map);
+    if (!link::sendSpecialValues(host.dev().link, r->Codes, a.storeDefault)) return kBadFile;
+    ctx.out << "Special values of segment " << a.segment << " sent"
+            << (a.storeDefault ? " as the device's default" : "") << "\n";
+    return kOk;
+}
+
+const char* kPortHelp =
+    "A port DEV is a device path (/dev/ttyUSB0, a pseudo-terminal of lumivex-sim) or a slot\n"
+    "name COM1..COM4; the slots map to the machine's serial devices, USB adapters first, and\n"
+    "LUMIVEX_COM1..LUMIVEX_COM4 point a slot at any device.\n";
+
+}  // namespace
+
+void registerLinkCommands(Registry& registry) {
+    registry.add({"run", "run FILE --port DEV [--from S --to F] [--delay N | --no-repeat] [--rate 1..6]",
+                  std::string("Plays a session, or segments S..F of it, on the device in real time, as\n"
+                              "\"Run Session\" and \"Run Segments\" do, printing the segment being played.\n"
+                              "After each pass the run repeats after N (0..10, default 2) delay units unless\n"
+                              "--no-repeat is given. --rate sets the data transfer rate (1 faster .. 6 slower).\n"
+                              "Ctrl+C cancels: the device gets its Stop command and the port is closed.\n"
+                              "The session file is only read.\n") +
+                      kPortHelp,
+                  runRun});
+    registry.add({"monitor", "monitor --port DEV [--relay] [--seconds N]",
+                  std::string("Shows the biofeedback unit's sensor values as they arrive, one line per frame\n"
+                              "(\"EDR 1: 258\"). --relay sends each frame on to the device, as \"Send QL data to\n"
+                              "Lumivex\" does. Runs until Ctrl+C, or for N seconds.\n") +
+                      kPortHelp,
+                  runMonitor});
+    registry.add({"send-bf", "send-bf FILE SEG --port DEV [--default]",
+                  std::string("Sends the settings of the Biofeedback control segment SEG (either of its two\n"
+                              "records) to the device, as the editor's \"Send to Lumivex\" does; --default makes\n"
+                              "the device keep them as its default (\"Update default settings\").\n") +
+                      kPortHelp,
+                  runSendBf});
+    registry.add({"send-ss", "send-ss FILE SEG --port DEV [--default]",
+                  std::string("Sends the special values of the Supplemental Command segment SEG to the device,\n"
+                              "as the supplemental panel's \"Send to Lumivex\" does; --default makes the device\n"
+                              "keep them as its default (\"Update default sttings\").\n") +
+                      kPortHelp,
+                  runSendSs});
+}
 
 }  // namespace lumivex::cli

@@ -6,3 +6,8 @@ list(APPEND CORE_TEST_SOURCES
   core/link/runner_test.cpp
   core/link/upload_progress_test.cpp
 )
+
+# End to end: the command-line tool against the simulator on a pseudo-terminal.
+add_test(NAME e2e_link COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/link_e2e_test.sh
+         $<TARGET_FILE:lumivex-cli> $<TARGET_FILE:lumivex-sim>)
+set_tests_properties(e2e_link PROPERTIES TIMEOUT 60)

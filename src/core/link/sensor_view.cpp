@@ -47,8 +47,15 @@ std::optional<SensorFrame> SensorParser::findPlain() const {
 std::optional<SensorFrame> SensorParser::parseSensorChunk(
     std::span<const std::uint8_t, kSensorFrameSize> chunk) {
     for (std::size_t i = 0; i < kSensorFrameSize; ++i) ring_[writePos_ + i] = chunk[i];
-    auto frame = findSummed();
-    if (!frame) frame = findPlain();
+    // Until two chunks have arrived, the bytes before a header are the
+    // ring's initial zeros, not a frame: a plain header in the very first
+    // chunk would otherwise show a reading of 0 that never came.
+    std::optional<SensorFrame> frame;
+    filled_ = filled_ || writePos_ != 0;
+    if (filled_) {
+        frame = findSummed();
+        if (!frame) frame = findPlain();
+    }
     writePos_ = (writePos_ + kSensorFrameSize) % kRing;
     return frame;
 }
@@ -58,6 +65,7 @@ void SensorView::show(const SensorFrame& frame) {
     auto ch = static_cast<std::size_t>(frame.channel);
     labels_[ch] = std::to_string(frame.value);
     marks_[ch] = true;
+    if (onFrame) onFrame(frame);
     if (onChanged) onChanged();
 }
 

@@ -36,6 +36,7 @@ private:
 
     std::array<std::uint8_t, 2 * kSensorFrameSize> ring_{};
     std::size_t writePos_ = 0;  // 0 or 9
+    bool filled_ = false;       // both halves of the ring hold received bytes
 };
 
 // The "View ADC Data" panel without its widgets: six value texts and the
@@ -58,6 +59,7 @@ public:
 
     bool relay = false;  // "Send QL data to Lumivex"
     std::function<void()> onChanged;
+    std::function<void(const SensorFrame&)> onFrame;  // each frame taken
 
 private:
     std::array<std::string, kSensorChannels> labels_{};

@@ -70,8 +70,15 @@ TEST(LinkSensor, BadFramesAreIgnored) {
 
 TEST(LinkSensor, PlainFrameReadsLowByteFirstIntoChannelOne) {
     LinkRig rig;
-    rig.port.feed(join({plain(0x1234), plain(0)}));
-    EXPECT_EQ(rig.link().sensorView().label(1), std::to_string(0x1234));
+    auto& view = rig.link().sensorView();
+    int frames = 0;
+    view.onFrame = [&](const SensorFrame&) { ++frames; };
+    // The first header closes no frame: nothing was received before it.
+    rig.port.feed(plain(0x1234));
+    EXPECT_EQ(frames, 0);
+    rig.port.feed(plain(0));
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(view.label(1), std::to_string(0x1234));
 }
 
 TEST(LinkSensor, SummedFrameWinsOverAPlainOne) {

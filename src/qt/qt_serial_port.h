@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QSerialPort>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/serial_port.h"
+
+namespace lumivex::qt {
+
+// Which device each of the four port numbers reaches. On Windows the slots
+// are COM1..COM4 themselves; elsewhere they are the machine's serial devices,
+// USB adapters first, so a plugged-in adapter is reachable without editing
+// anything. LUMIVEX_COM1..LUMIVEX_COM4 point a slot at any device (a test's
+// pseudo-terminal, say).
+class PortMap {
+public:
+    static constexpr int kSlots = 4;
+
+    // The machine's devices, then the environment's overrides.
+    static PortMap detect();
+
+    const std::string& device(int number) const;
+    void setDevice(int number, std::string path);
+
+    // "COM2" (any case) names slot 2; anything else is a device path.
+    static std::optional<int> slotName(const std::string& text);
+
+private:
+    std::array<std::string, kSlots> devices_;
+};
+
+// The serial port on QSerialPort: nine-byte receive notifications, DTR and
+// RTS (a pseudo-terminal that has no such lines is no error), and a count of
+// unsent bytes that includes what the kernel still holds, so the link never
+// starts a packet before the previous one has left the line.
+class QtSerialPort : public QObject, public platform::SerialPort {
+    Q_OBJECT
+public:
+    explicit QtSerialPort(PortMap map, QObject* parent = nullptr);
+    ~QtSerialPort() override;
+
+    platform::OpenError open(int number, std::string_view settings) override;
+    void close() override;
+    bool isOpen() const override { return serial_.isOpen(); }
+    std::string errorText() const override { return errorText_; }
+    std::string describe(int number) const override;
+
+    void setDtr(bool on) override;
+    void setRts(bool on) override;
+    std::size_t bytesNotSent() const override;
+    void discardOutput() override;
+    void discardInput() override;
+    void write(std::span<const std::uint8_t> bytes) override;
+
+    PortMap& map() { return map_; }
+
+private:
+    void readChunks();
+    void onError(QSerialPort::SerialPortError error);
+
+    PortMap map_;
+    mutable QSerialPort serial_;
+    std::string errorText_;
+};
+
+}  // namespace lumivex::qt
