@@ -223,6 +223,38 @@ private slots:
         QCOMPARE(f.window->totalTimeText(), QString("00:01:20"));
     }
 
+    void segmentBoundariesPanelSetsTheMarks() {
+        UiFixture f;
+        newSession(f, "6");
+        f.window->action("mnuSlctBndry")->trigger();
+        ui::BoundariesPanel* b = f.window->boundariesPanel();
+        QVERIFY(b->isVisible());
+        b->startBox()->setText("5");
+        b->finishBox()->setText("99");  // out of range: keeps the current finish
+        QTest::mouseClick(b->okay(), Qt::LeftButton);
+        QVERIFY(!b->isVisible());
+        QCOMPARE(f.app->table.selStart, 1);  // start above finish becomes the finish
+        QCOMPARE(f.app->table.selFinish, 1);
+        f.window->action("mnuSlctBndry")->trigger();
+        b->startBox()->setText("2");
+        b->finishBox()->setText("4");
+        QTest::keyClick(b->finishBox(), Qt::Key_Return);
+        QCOMPARE(f.app->table.selStart, 2);
+        QCOMPARE(f.app->table.selFinish, 4);
+    }
+
+    void theWindowReopensWhereItWasOrAtZero() {
+        UiFixture f;
+        f.app->settings.windowTop = 1440;  // one inch
+        f.app->settings.windowLeft = 99999999;
+        f.window->restorePosition();
+        const double dpi = f.window->screen()->logicalDotsPerInch();
+        QCOMPARE(f.window->pos().x(), 0);
+        QCOMPARE(f.window->pos().y(), ui::twipsToPixels(1440, dpi));
+        session::Settings s = f.window->currentSettings();
+        QCOMPARE(s.windowLeft, 0.0);
+    }
+
     void theExtendedFlagNeedsEngineeringModeAndARightClick() {
         UiFixture f;
         f.window->toolbarClick(6, 2);
