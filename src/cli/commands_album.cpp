@@ -1,7 +1,503 @@
+// Album commands: album, include, upload-sessions, upload-code.
+#include <QCoreApplication>
+#include <QTimer>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+
+#include "album/album.h"
+#include "album/code_upload.h"
+#include "album/file_name.h"
+#include "album/session_upload.h"
 #include "cli.h"
+#include "link/device_link.h"
+#include "platform/files.h"
+#include "qt_platform.h"
+#include "qt_serial_port.h"
 
 namespace lumivex::cli {
+namespace {
+namespace fs = std::filesystem;
+using album::Album;
+using album::LoadStatus;
 
-void registerAlbumCommands(Registry&) {}
+// ---- the album as the command line loads it ----------------------------------
+
+// Bare session names resolve in the album's own folder. There is nobody to
+// ask about a missing session: the load stops and says which one.
+class CliAlbumHost : public album::AlbumHost {
+public:
+    CliAlbumHost(fs::path folder, std::ostream& err) : folder_(std::move(folder)), err_(err) {}
+    fs::path folderShown() const override { return folder_; }
+    bool useAsDefault() const override { return false; }
+    album::Resolution resolveMissing(const album::MissingSession& missing) override {
+        err_ << missing.text << "\n";
+        return album::Resolution::Cancel;
+    }
+
+private:
+    fs::path folder_;
+    std::ostream& err_;
+};
+
+fs::path absolute(const std::string& path) {
+    std::error_code ec;
+    fs::path p = fs::absolute(path, ec);
+    return ec ? fs::path(path) : p.lexically_normal();
+}
+
+// Loads an album for a command; an exit code when it cannot be used.
+int loadAlbum(Context& ctx, Album& album, const fs::path& path, LoadStatus* status = nullptr) {
+    CliAlbumHost host(path.parent_path(), ctx.err);
+    album::LoadResult r = album.openFile(path, host);
+    if (status) *status = r.status;
+    switch (r.status) {
+        case LoadStatus::Loaded:
+        case LoadStatus::New:
+        case LoadStatus::CannotRewrite:
+        case LoadStatus::LimitReached: return kOk;
+        case LoadStatus::Cancelled:
+            ctx.err << path.string() << ": a listed session was not found; edit the album's lines "
+                    << "or remove the entry with 'album --remove N'.\n";
+            return kBadFile;
+        case LoadStatus::EmptyLine:
+        case LoadStatus::CannotRead: return kBadFile;
+    }
+    return kBadFile;
+}
+
+void printAlbum(std::ostream& out, const Album& album) {
+    for (int i = 0; i < album.count(); ++i) {
+        const auto& e = album.entries()[static_cast<std::size_t>(i)];
+        out << (i + 1) << "\t" << e.name << "\t" << e.path << "\n";
+    }
+    out << album.name() << ": " << album.count() << " sessions, raw image size " << album.rawSize()
+        << " bytes of " << album::kImageCapacity << "\n";
+}
+
+// ---- album -----------------------------------------------------------------
+
+int runAlbum(Context& ctx, const Args& args, const Command& cmd) {
+    std::string file;
+    std::vector<std::string> adds;
+    std::vector<int> removes;
+    bool check = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--add") {
+            std::size_t before = adds.size();
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) adds.push_back(args[++i]);
+            if (adds.size() == before) return usageError(ctx, cmd, "--add needs at least one SESSION");
+        } else if (a == "--remove") {
+            auto n = i + 1 < args.size() ? parseInt(args[++i]) : std::nullopt;
+            if (!n || *n < 1) return usageError(ctx, cmd, "--remove needs an entry number (1..)");
+            removes.push_back(*n);
+        } else if (a == "--check") {
+            check = true;
+        } else if (file.empty() && a.rfind("--", 0) != 0) {
+            file = a;
+        } else {
+            return usageError(ctx, cmd, "unexpected argument '" + a + "'");
+        }
+    }
+    if (file.empty()) return usageError(ctx, cmd, "an album FILE is required");
+    if (check && (!adds.empty() || !removes.empty())) {
+        return usageError(ctx, cmd, "--check only looks; leave out --add and --remove");
+    }
+    fs::path path = absolute(file);
+    Album album(ctx.folder, ctx.prompter);
+    LoadStatus loaded = LoadStatus::Loaded;
+    if (int rc = loadAlbum(ctx, album, path, &loaded)) return rc;
+    // A load stopped at the limit: saving would drop the lines after it.
+    const bool cutShort = loaded == LoadStatus::LimitReached;
+    // Later entries first, so each number means the entry as listed.
+    std::sort(removes.rbegin(), removes.rend());
+    for (int n : removes) {
+        if (n > album.count()) {
+            ctx.err << "Entry " << n << " is not in the album (1.." << album.count() << ").\n";
+            return kRefused;
+        }
+        album.select(n - 1);
+        album.cut();
+    }
+    for (const std::string& s : adds) {
+        fs::path session = absolute(s);
+        auto status = album.add(session.filename().string(), session.parent_path());
+        if (status != album::EditStatus::Done) {
+            printAlbum(ctx.out, album);
+            return kRefused;
+        }
+    }
+    if (!check) {
+        if (cutShort) {
+            ctx.err << path.string() << ": more than " << album::kMaxAlbumSessions
+                    << " sessions listed; the album was not changed.\n";
+            return kRefused;
+        } else {
+            album.setName(path.filename().string());
+            switch (album.save(path.parent_path())) {
+                case album::EditStatus::Done: break;
+                case album::EditStatus::CannotWrite: return kBadFile;
+                default:
+                    printAlbum(ctx.out, album);
+                    return kRefused;
+            }
+        }
+    }
+    printAlbum(ctx.out, album);
+    return album.busy() ? kRefused : kOk;
+}
+
+// ---- include ---------------------------------------------------------------
+
+int runInclude(Context& ctx, const Args& args, const Command& cmd) {
+    std::string file, outDir;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--out-dir" && i + 1 < args.size()) outDir = args[++i];
+        else if (file.empty() && args[i].rfind("--", 0) != 0) file = args[i];
+        else return usageError(ctx, cmd, "unexpected argument '" + args[i] + "'");
+    }
+    if (file.empty()) return usageError(ctx, cmd, "an album FILE is required");
+    Album album(ctx.folder, ctx.prompter);
+    if (int rc = loadAlbum(ctx, album, absolute(file))) return rc;
+    fs::path folder = outDir.empty() ? ctx.folder.dir() : fs::path(outDir);
+    album::BuildResult r = album::makeIncludeFile(album, folder, ctx.prompter);
+    switch (r.status) {
+        case album::BuildStatus::IncludeWritten:
+            ctx.out << r.includeFile.string() << ": " << r.sessions << " sessions\n";
+            return kOk;
+        case album::BuildStatus::NothingToDo:
+            ctx.err << "The album lists no sessions: no include file written.\n";
+            return kRefused;
+        case album::BuildStatus::CannotWrite: return kBadFile;
+        default: return kRefused;
+    }
+}
+
+// ---- the link for an upload ------------------------------------------------------
+
+// A serial port that writes what would go out on the line into a file: the
+// same queue, drain and pacing run, only the bytes land on disk.
+class WireFilePort : public platform::SerialPort {
+public:
+    explicit WireFilePort(fs::path path) : path_(std::move(path)) {}
+    ~WireFilePort() override { close(); }
+    platform::OpenError open(int, std::string_view) override {
+        if (file_) return platform::OpenError::AlreadyOpen;
+        file_ = std::fopen(path_.string().c_str(), "wb");
+        if (!file_) {
+            error_ = platform::systemErrorText(errno);
+            return platform::OpenError::Other;
+        }
+        return platform::OpenError::None;
+    }
+    void close() override {
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+    }
+    bool isOpen() const override { return file_ != nullptr; }
+    std::string errorText() const override { return error_; }
+    std::string describe(int number) const override {
+        return "COM" + std::to_string(number) + " (" + path_.string() + ")";
+    }
+    void setDtr(bool) override {}
+    void setRts(bool) override {}
+    std::size_t bytesNotSent() const override { return 0; }
+    void discardOutput() override {}
+    void discardInput() override {}
+    void write(std::span<const std::uint8_t> bytes) override {
+        if (file_) std::fwrite(bytes.data(), 1, bytes.size(), file_);
+    }
+
+private:
+    fs::path path_;
+    std::FILE* file_ = nullptr;
+    std::string error_;
+};
+
+class SteadyClock : public platform::Clock {
+public:
+    double seconds() const override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+};
+
+// The upload's progress as a bar on the terminal.
+class ProgressBar {
+public:
+    // Drawn only on a terminal: in a log the redrawn line is noise.
+    explicit ProgressBar(std::ostream& err) : err_(err), enabled_(isatty(STDERR_FILENO) != 0) {}
+    void show(const link::UploadProgress& p) {
+        if (!enabled_) return;
+        if (!p.panelShown()) {
+            end();
+            return;
+        }
+        if (p.label() == label_ && p.barValue() == value_) return;
+        if (p.label() != label_) end();
+        label_ = p.label();
+        value_ = p.barValue();
+        int filled = value_ * 30 / 100;
+        err_ << "\r" << label_ << " [" << std::string(static_cast<std::size_t>(filled), '#')
+             << std::string(static_cast<std::size_t>(30 - filled), ' ') << "] " << value_ << "%" << std::flush;
+        open_ = true;
+    }
+    void end() {
+        if (open_) err_ << "\n";
+        open_ = false;
+        label_.clear();
+        value_ = -1;
+    }
+
+private:
+    std::ostream& err_;
+    bool enabled_;
+    std::string label_;
+    int value_ = -1;
+    bool open_ = false;
+};
+
+// Runs the link's timer: straight through for a wire file, at the transfer
+// rate on a real port.
+class TickPump : public platform::EventPump {
+public:
+    std::function<void()> onTick;
+    void runPending() override {
+        if (onTick) onTick();
+    }
+};
+
+struct LinkTarget {
+    std::string port;  // --port DEV (a device path or COM1..COM4)
+    std::string wire;  // --wire OUT
+    int rate = 1;
+};
+
+// The device link on the chosen port, opened at upload speed, for the
+// length of one upload.
+class UploadLink {
+public:
+    UploadLink(Context& ctx, const LinkTarget& target) : bar_(ctx.err) {
+        int slot = 1;
+        if (!target.wire.empty()) {
+            port_ = std::make_unique<WireFilePort>(target.wire);
+            auto pump = std::make_unique<TickPump>();
+            pump->onTick = [this] { tick(); };
+            pump_ = std::move(pump);
+            clock_ = std::make_unique<SteadyClock>();
+        } else {
+            static int argc = 1;
+            static char name[] = "lumivex-cli";
+            static char* argv[] = {name, nullptr};
+            if (!QCoreApplication::instance()) app_ = std::make_unique<QCoreApplication>(argc, argv);
+            qt::PortMap map = qt::PortMap::detect();
+            if (auto n = qt::PortMap::slotName(target.port)) {
+                slot = *n;
+            } else {
+                map.setDevice(slot, target.port);
+            }
+            port_ = std::make_unique<qt::QtSerialPort>(map);
+            pump_ = std::make_unique<qt::QtEventPump>();
+            clock_ = std::make_unique<qt::QtClock>();
+        }
+        dev_ = std::make_unique<link::DeviceLink>(*port_, *pump_, ctx.prompter, *clock_,
+                                                  ctx.folder.file(platform::names::kRunFile));
+        dev_->link.setCommPortNum(slot);
+        dev_->link.setCommSpeed(link::kUploadSpeed);
+        dev_->link.setTransferRate(target.rate);
+        if (app_ || QCoreApplication::instance()) {
+            timer_ = std::make_unique<QTimer>();
+            timer_->setInterval(dev_->link.timerIntervalMs());
+            QObject::connect(timer_.get(), &QTimer::timeout, [this] { tick(); });
+            if (target.wire.empty()) timer_->start();
+        }
+    }
+    ~UploadLink() {
+        dev_->link.closeCommPort();
+        bar_.end();
+        if (timer_) timer_->stop();
+    }
+    bool open() { return dev_->link.openCommPort(); }
+    link::DeviceLink& dev() { return *dev_; }
+
+private:
+    void tick() {
+        dev_->tick();
+        bar_.show(dev_->upload);
+    }
+
+    ProgressBar bar_;
+    std::unique_ptr<QCoreApplication> app_;
+    std::unique_ptr<platform::SerialPort> port_;
+    std::unique_ptr<platform::EventPump> pump_;
+    std::unique_ptr<platform::Clock> clock_;
+    std::unique_ptr<link::DeviceLink> dev_;
+    std::unique_ptr<QTimer> timer_;
+};
+
+// Reads --port, --wire and --rate; false when the other arguments are the
+// caller's.
+bool linkOption(const Args& args, std::size_t& i, LinkTarget& target, std::string& error) {
+    const std::string& a = args[i];
+    if (a != "--port" && a != "--wire" && a != "--rate") return false;
+    if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return true;
+    }
+    const std::string& v = args[++i];
+    if (a == "--port") target.port = v;
+    if (a == "--wire") target.wire = v;
+    if (a == "--rate") {
+        auto r = parseInt(v);
+        if (!r || *r < 1 || *r > 6) error = "--rate must be 1..6";
+        else target.rate = *r;
+    }
+    return true;
+}
+
+std::string checkTarget(const LinkTarget& t) {
+    if (t.port.empty() == t.wire.empty()) return "give either --port DEV or --wire OUT";
+    return {};
+}
+
+// ---- upload-sessions -------------------------------------------------------------
+
+int runUploadSessions(Context& ctx, const Args& args, const Command& cmd) {
+    std::string file, area;
+    LinkTarget target;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string error;
+        if (linkOption(args, i, target, error)) {
+            if (!error.empty()) return usageError(ctx, cmd, error);
+        } else if (args[i] == "--area" && i + 1 < args.size()) {
+            area = args[++i];
+        } else if (file.empty() && args[i].rfind("--", 0) != 0) {
+            file = args[i];
+        } else {
+            return usageError(ctx, cmd, "unexpected argument '" + args[i] + "'");
+        }
+    }
+    if (file.empty()) return usageError(ctx, cmd, "an album FILE is required");
+    if (area != "primary" && area != "utility") return usageError(ctx, cmd, "--area must be primary or utility");
+    if (auto why = checkTarget(target); !why.empty()) return usageError(ctx, cmd, why);
+
+    Album album(ctx.folder, ctx.prompter);
+    if (int rc = loadAlbum(ctx, album, absolute(file))) return rc;
+    UploadLink up(ctx, target);
+    up.open();
+    auto r = album::sendSessions(album, area == "primary" ? album::Area::Primary : album::Area::Utility,
+                                 up.dev().link, up.dev().upload);
+    switch (r.status) {
+        case album::BuildStatus::Sent:
+            if (r.sessions == 0) {
+                ctx.out << "Erased the utility area (" << r.dataPackets << " data packets).\n";
+                return kOk;
+            }
+            ctx.out << "Sent " << r.sessions << " sessions in " << r.dataPackets << " data packets to the "
+                    << area << " area.\n";
+            return kOk;
+        case album::BuildStatus::PortClosed: return kBadFile;
+        case album::BuildStatus::NothingToDo:
+            ctx.err << "Nothing was sent.\n";
+            return kRefused;
+        default: return kRefused;
+    }
+}
+
+// ---- upload-code -------------------------------------------------------------------
+
+int runUploadCode(Context& ctx, const Args& args, const Command& cmd) {
+    std::string file;
+    LinkTarget target;
+    album::CodeBoxes boxes;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string error;
+        if (linkOption(args, i, target, error)) {
+            if (!error.empty()) return usageError(ctx, cmd, error);
+        } else if (args[i] == "--no-sessions") {
+            boxes.sessionData = false;
+        } else if (args[i] == "--no-code") {
+            boxes.newCode = false;
+        } else if (args[i] == "--no-prefs") {
+            boxes.userPrefs = false;
+        } else if (file.empty() && args[i].rfind("--", 0) != 0) {
+            file = args[i];
+        } else {
+            return usageError(ctx, cmd, "unexpected argument '" + args[i] + "'");
+        }
+    }
+    if (file.empty()) return usageError(ctx, cmd, "a code FILE is required");
+    if (auto why = checkTarget(target); !why.empty()) return usageError(ctx, cmd, why);
+    auto named = album::applyFileNameRule(ctx.prompter, absolute(file).string(), ".lts");
+    if (!named.ok()) return kRefused;
+    album::CodeFile code = album::readCodeFile(named.path);
+    if (code.refusal) {
+        ctx.prompter.show(*code.refusal);
+        return kBadFile;
+    }
+    album::CodePlan plan = album::planCodeUpload(code.records, boxes, named.fileName);
+    if (!plan.ok()) {
+        ctx.prompter.show(*plan.refusal);
+        return kBadFile;
+    }
+    UploadLink up(ctx, target);
+    up.open();
+    auto r = album::sendCode(plan, up.dev().link, up.dev().upload);
+    switch (r.status) {
+        case album::CodeUploadStatus::Sent:
+            ctx.out << "Sent " << r.sections << " sections in " << r.dataPackets << " data packets.\n";
+            return kOk;
+        case album::CodeUploadStatus::NothingToSend:
+            ctx.err << "No checked section holds records: nothing was sent.\n";
+            return kRefused;
+        case album::CodeUploadStatus::PortClosed: return kBadFile;
+        default: return kRefused;
+    }
+}
+
+const char* kLinkHelp =
+    "  --port DEV   the serial port: a device path (/dev/ttyUSB0, a pseudo-terminal) or COM1..COM4\n"
+    "  --wire OUT   instead of a port: write the exact bytes that would be sent into OUT\n"
+    "  --rate N     data transfer rate 1 (faster) .. 6 (slower): a packet every 10*N ms\n";
+
+}  // namespace
+
+void registerAlbumCommands(Registry& registry) {
+    registry.add({"album", "album FILE.LA2 [--add SESSION ...] [--remove N] [--check]",
+                  "Creates or edits an album (a list of session files uploaded together) and prints\n"
+                  "its entries and raw image size. Bare session names in the album resolve in the\n"
+                  "album's folder; the album is written back with full paths.\n\n"
+                  "  --add SESSION ...  append session files (at most 100 sessions)\n"
+                  "  --remove N         remove entry N (1-based; may be repeated)\n"
+                  "  --check            only load and measure; nothing is written\n\n"
+                  "Exit 3 when the sessions need more than 19968 bytes, an add is refused or the\n"
+                  "name is the reserved New.LA2.\n",
+                  runAlbum});
+    registry.add({"include", "include ALBUM.LA2 [--out-dir DIR]",
+                  "Writes the assembler include file of the album's session image: the album's name\n"
+                  "up to its first '.' plus '.inc', in the program's folder unless --out-dir is given.\n"
+                  "The records of every listed session are prepared in the upload form and written\n"
+                  "back.\n",
+                  runInclude});
+    registry.add({"upload-sessions",
+                  "upload-sessions ALBUM.LA2 --area primary|utility (--port DEV | --wire OUT) [--rate 1..6]",
+                  std::string("Uploads the album's sessions as the device's Primary or Utility session area,\n"
+                              "showing a progress bar. An empty album erases the Utility area when the\n"
+                              "question is answered with --yes.\n\n") +
+                      kLinkHelp,
+                  runUploadSessions});
+    registry.add({"upload-code",
+                  "upload-code FILE.lts (--port DEV | --wire OUT) [--no-sessions] [--no-code] [--no-prefs]",
+                  std::string("Uploads a code file made by 'srec' section by section, showing a progress bar.\n\n"
+                              "  --no-sessions  leave out the default Primary and Utility sessions\n"
+                              "  --no-code      leave out the device code sections\n"
+                              "  --no-prefs     leave out the default user preferences\n") +
+                      kLinkHelp,
+                  runUploadCode});
+}
 
 }  // namespace lumivex::cli

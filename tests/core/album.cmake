@@ -1,3 +1,8 @@
 # Core tests of the album area.
 list(APPEND CORE_TEST_SOURCES
+  core/album/album_test.cpp
+  core/album/session_image_test.cpp
+  core/album/session_upload_test.cpp
+  core/album/code_upload_test.cpp
 )
+add_test(NAME cli_album COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/album_cli_test.sh $<TARGET_FILE:lumivex-cli>)
