@@ -1,0 +1,1 @@
+# Window tests of the album window (lumivex_ui_test(name)).

@@ -1,0 +1,1 @@
+# Window tests of the device panels (lumivex_ui_test(name)).

@@ -1,0 +1,1 @@
+# Window tests of the special panels (lumivex_ui_test(name)).

@@ -1,0 +1,1 @@
+# Window tests of the wave window (lumivex_ui_test(name)).
