@@ -2,4 +2,5 @@
 list(APPEND LUMIVEX_BENCH_SOURCES
   sound_bench.cpp
   srec_bench.cpp
+  album_bench.cpp
 )
