@@ -19,11 +19,11 @@ std::string_view randomOptionCaption(int index) {
 
 ColumnType columnType(int column) {
     switch (column) {
-        case kColFreq1:
-        case kColFreq2: return ColumnType::Frequency;
-        case kColBrite1:
-        case kColBrite2: return ColumnType::Brightness;
-        case kColPitch: return ColumnType::Pitch;
+        case kRndFreq1:
+        case kRndFreq2: return ColumnType::Frequency;
+        case kRndBrite1:
+        case kRndBrite2: return ColumnType::Brightness;
+        case kRndPitch: return ColumnType::Pitch;
         default: return ColumnType::Time;
     }
 }
@@ -67,9 +67,9 @@ RandomPrefsForm::RandomPrefsForm(const RandomPrefs& loaded) : loaded_(loaded), o
         labels_[2 * c] = numberText(shownValue(p.max));
         labels_[2 * c + 1] = numberText(shownValue(p.min));
     }
-    enabled_[kColTime] = loaded.timeEnabled();
-    labels_[2 * kColTime] = platform::trim(prefsTextString(loaded.timeMax));
-    labels_[2 * kColTime + 1] = platform::trim(prefsTextString(loaded.timeMin));
+    enabled_[kRndTime] = loaded.timeEnabled();
+    labels_[2 * kRndTime] = platform::trim(prefsTextString(loaded.timeMax));
+    labels_[2 * kRndTime + 1] = platform::trim(prefsTextString(loaded.timeMin));
 }
 
 void RandomPrefsForm::setEnabled(int column, bool on) {
@@ -102,9 +102,9 @@ RandomPrefs RandomPrefsForm::okay() const {
         p.pairs[c] = storedPair(static_cast<float>(leadingNumber(maxText(c))),
                                 static_cast<float>(leadingNumber(minText(c))), enabled_[c]);
     }
-    p.timeMax = prefsText(maxText(kColTime));
-    p.timeMin = prefsText(minText(kColTime));
-    p.timeMark = prefsText(enabled_[kColTime] ? kTimeMarkOn : kTimeMarkOff);
+    p.timeMax = prefsText(maxText(kRndTime));
+    p.timeMin = prefsText(minText(kRndTime));
+    p.timeMark = prefsText(enabled_[kRndTime] ? kTimeMarkOn : kTimeMarkOff);
     // The sum of the ticked boxes: bits 6-7 of a loaded file are not kept.
     p.options = static_cast<std::uint8_t>(options_ & 0x3F);
     return p;

@@ -26,12 +26,12 @@ inline constexpr std::string_view kJumpsToolTip =
 // the maximum and 2k + 1 for the minimum). Columns 0-4 are the value pairs in
 // file order; column 5 is the segment time.
 enum RandomColumn : int {
-    kColFreq1 = 0,
-    kColBrite1 = 1,
-    kColFreq2 = 2,
-    kColBrite2 = 3,
-    kColPitch = 4,
-    kColTime = 5,
+    kRndFreq1 = 0,
+    kRndBrite1 = 1,
+    kRndFreq2 = 2,
+    kRndBrite2 = 3,
+    kRndPitch = 4,
+    kRndTime = 5,
 };
 inline constexpr int kColumnCount = 6;
 inline constexpr int kOptionCount = 6;

@@ -110,54 +110,54 @@ TEST(RandomPrefsForm, ShowsStoredValuesWithoutSignAndGreysDisabledColumns) {
     p.timeMark = prefsText(kTimeMarkOff);
     p.options = 0x09;
     RandomPrefsForm form(p);
-    EXPECT_FALSE(form.enabled(kColBrite1));
-    EXPECT_EQ(form.maxText(kColBrite1), "15");
-    EXPECT_EQ(form.minText(kColBrite1), "0");
-    EXPECT_TRUE(form.enabled(kColFreq1));
+    EXPECT_FALSE(form.enabled(kRndBrite1));
+    EXPECT_EQ(form.maxText(kRndBrite1), "15");
+    EXPECT_EQ(form.minText(kRndBrite1), "0");
+    EXPECT_TRUE(form.enabled(kRndFreq1));
     EXPECT_EQ(form.label(0), "20");
     EXPECT_EQ(form.label(1), "4");
     EXPECT_EQ(form.label(8), "350");
-    EXPECT_FALSE(form.enabled(kColTime));
-    EXPECT_EQ(form.maxText(kColTime), "1:00.0");
-    EXPECT_EQ(form.minText(kColTime), "0:10.0");
+    EXPECT_FALSE(form.enabled(kRndTime));
+    EXPECT_EQ(form.maxText(kRndTime), "1:00.0");
+    EXPECT_EQ(form.minText(kRndTime), "0:10.0");
     EXPECT_TRUE(form.option(0));
     EXPECT_FALSE(form.option(1));
     EXPECT_TRUE(form.option(3));
-    EXPECT_FALSE(form.selectColumn(kColBrite1).has_value());
+    EXPECT_FALSE(form.selectColumn(kRndBrite1).has_value());
 }
 
 TEST(RandomPrefsForm, SlidersRewriteLabelsInEachColumnsTextForm) {
     RandomPrefsForm form(defaultRandomPrefs());
-    auto s = form.selectColumn(kColFreq2);
+    auto s = form.selectColumn(kRndFreq2);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->setup.min, 5);
     EXPECT_EQ(s->setup.max, 500);
     EXPECT_EQ(s->maxValue, 200);
     EXPECT_EQ(s->minValue, 40);
     form.sliderMoved(0, 125);
-    EXPECT_EQ(form.maxText(kColFreq2), "12.5");
+    EXPECT_EQ(form.maxText(kRndFreq2), "12.5");
     form.sliderMoved(1, 5);
-    EXPECT_EQ(form.minText(kColFreq2), ".5");
+    EXPECT_EQ(form.minText(kRndFreq2), ".5");
 
-    ASSERT_TRUE(form.selectColumn(kColPitch));
+    ASSERT_TRUE(form.selectColumn(kRndPitch));
     form.sliderMoved(0, 347);
-    EXPECT_EQ(form.maxText(kColPitch), "340");
+    EXPECT_EQ(form.maxText(kRndPitch), "340");
 
-    s = form.selectColumn(kColTime);
+    s = form.selectColumn(kRndTime);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->setup.max, 1200);
     EXPECT_EQ(s->maxValue, 600);
     EXPECT_EQ(s->minValue, 100);
     form.sliderMoved(0, 1200);
-    EXPECT_EQ(form.maxText(kColTime), "2:00.0");
+    EXPECT_EQ(form.maxText(kRndTime), "2:00.0");
     form.sliderMoved(1, 157);
-    EXPECT_EQ(form.minText(kColTime), "0:15.5");
+    EXPECT_EQ(form.minText(kRndTime), "0:15.5");
 }
 
 TEST(RandomPrefsForm, OkayStoresLabelsMarksAndOptionSum) {
     RandomPrefsForm form(defaultRandomPrefs());
-    form.setEnabled(kColBrite1, false);
-    form.setEnabled(kColTime, false);
+    form.setEnabled(kRndBrite1, false);
+    form.setEnabled(kRndTime, false);
     form.setOption(5, false);
     RandomPrefs p = form.okay();
     EXPECT_EQ(p.pairs[kPairBrite1], (ValuePair{-15.0f, -10000.0f}));
@@ -168,9 +168,9 @@ TEST(RandomPrefsForm, OkayStoresLabelsMarksAndOptionSum) {
 
     // Re-enabling shows the same values, and the time mark the window writes.
     RandomPrefsForm again(p);
-    EXPECT_EQ(again.maxText(kColBrite1), "15");
-    again.setEnabled(kColBrite1, true);
-    again.setEnabled(kColTime, true);
+    EXPECT_EQ(again.maxText(kRndBrite1), "15");
+    again.setEnabled(kRndBrite1, true);
+    again.setEnabled(kRndTime, true);
     RandomPrefs q = again.okay();
     EXPECT_EQ(q.pairs[kPairBrite1], (ValuePair{15.0f, 0.0f}));
     EXPECT_EQ(prefsTextString(q.timeMark), "7654321");
