@@ -19,13 +19,13 @@ constexpr int kSessions = 100;
 constexpr int kRecords = 16;
 
 class QuietPrompter : public platform::Prompter {
-public:
+  public:
     platform::Answer show(const platform::Message&) override { return platform::Answer::Ok; }
 };
 
 // A port that takes every byte at once.
 class NullPort : public platform::SerialPort {
-public:
+  public:
     platform::OpenError open(int, std::string_view) override {
         open_ = true;
         return platform::OpenError::None;
@@ -42,18 +42,18 @@ public:
     void write(std::span<const std::uint8_t> bytes) override { sent += bytes.size(); }
     std::size_t sent = 0;
 
-private:
+  private:
     bool open_ = false;
 };
 
 class Clock0 : public platform::Clock {
-public:
+  public:
     double seconds() const override { return 0; }
 };
 
 // Every pump is one timer tick, run at once.
 class TickPump : public platform::EventPump {
-public:
+  public:
     link::DeviceLink* dev = nullptr;
     void runPending() override { dev->tick(); }
 };
@@ -73,14 +73,16 @@ struct AlbumOnDisk {
     }
     ~AlbumOnDisk() { fs::remove_all(dir); }
     void fill(album::Album& a) const {
-        for (int i = 0; i < kSessions; ++i) a.add("s" + std::to_string(i) + ".LX2", dir);
+        for (int i = 0; i < kSessions; ++i)
+            a.add("s" + std::to_string(i) + ".LX2", dir);
     }
 };
 
 // The image of prepared records held in memory, cut into data packets.
 void BM_ImageFromMemory(benchmark::State& state) {
     std::vector<std::vector<session::SegmentRecord>> sessions(kSessions, session16());
-    for (auto& s : sessions) album::prepareForUpload(s);
+    for (auto& s : sessions)
+        album::prepareForUpload(s);
     for (auto _ : state) {
         auto image = album::buildImage(sessions, album::Area::Utility);
         auto packets = album::imageDataPackets(*image);
@@ -122,7 +124,8 @@ void BM_SendToUtility(benchmark::State& state) {
         auto r = album::sendSessions(a, album::Area::Utility, dev.link, dev.upload);
         benchmark::DoNotOptimize(r.dataPackets);
     }
-    state.counters["bytes_on_wire_per_upload"] = static_cast<double>(port.sent) / static_cast<double>(state.iterations());
+    state.counters["bytes_on_wire_per_upload"] =
+        static_cast<double>(port.sent) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SendToUtility)->Unit(benchmark::kMillisecond);
 

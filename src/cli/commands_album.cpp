@@ -1,7 +1,7 @@
 // Album commands: album, include, upload-sessions, upload-code.
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QTimer>
-#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -30,7 +30,7 @@ using album::LoadStatus;
 // Bare session names resolve in the album's own folder. There is nobody to
 // ask about a missing session: the load stops and says which one.
 class CliAlbumHost : public album::AlbumHost {
-public:
+  public:
     CliAlbumHost(fs::path folder, std::ostream& err) : folder_(std::move(folder)), err_(err) {}
     fs::path folderShown() const override { return folder_; }
     bool useAsDefault() const override { return false; }
@@ -39,7 +39,7 @@ public:
         return album::Resolution::Cancel;
     }
 
-private:
+  private:
     fs::path folder_;
     std::ostream& err_;
 };
@@ -59,13 +59,15 @@ int loadAlbum(Context& ctx, Album& album, const fs::path& path, LoadStatus* stat
         case LoadStatus::Loaded:
         case LoadStatus::New:
         case LoadStatus::CannotRewrite:
-        case LoadStatus::LimitReached: return kOk;
+        case LoadStatus::LimitReached:
+            return kOk;
         case LoadStatus::Cancelled:
             ctx.err << path.string() << ": a listed session was not found; edit the album's lines "
                     << "or remove the entry with 'album --remove N'.\n";
             return kBadFile;
         case LoadStatus::EmptyLine:
-        case LoadStatus::CannotRead: return kBadFile;
+        case LoadStatus::CannotRead:
+            return kBadFile;
     }
     return kBadFile;
 }
@@ -90,8 +92,10 @@ int runAlbum(Context& ctx, const Args& args, const Command& cmd) {
         const std::string& a = args[i];
         if (a == "--add") {
             std::size_t before = adds.size();
-            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) adds.push_back(args[++i]);
-            if (adds.size() == before) return usageError(ctx, cmd, "--add needs at least one SESSION");
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
+                adds.push_back(args[++i]);
+            if (adds.size() == before)
+                return usageError(ctx, cmd, "--add needs at least one SESSION");
         } else if (a == "--remove") {
             auto n = i + 1 < args.size() ? parseInt(args[++i]) : std::nullopt;
             if (!n || *n < 1) return usageError(ctx, cmd, "--remove needs an entry number (1..)");
@@ -140,8 +144,10 @@ int runAlbum(Context& ctx, const Args& args, const Command& cmd) {
         } else {
             album.setName(path.filename().string());
             switch (album.save(path.parent_path())) {
-                case album::EditStatus::Done: break;
-                case album::EditStatus::CannotWrite: return kBadFile;
+                case album::EditStatus::Done:
+                    break;
+                case album::EditStatus::CannotWrite:
+                    return kBadFile;
                 default:
                     printAlbum(ctx.out, album);
                     return kRefused;
@@ -157,9 +163,12 @@ int runAlbum(Context& ctx, const Args& args, const Command& cmd) {
 int runInclude(Context& ctx, const Args& args, const Command& cmd) {
     std::string file, outDir;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--out-dir" && i + 1 < args.size()) outDir = args[++i];
-        else if (file.empty() && args[i].rfind("--", 0) != 0) file = args[i];
-        else return usageError(ctx, cmd, "unexpected argument '" + args[i] + "'");
+        if (args[i] == "--out-dir" && i + 1 < args.size())
+            outDir = args[++i];
+        else if (file.empty() && args[i].rfind("--", 0) != 0)
+            file = args[i];
+        else
+            return usageError(ctx, cmd, "unexpected argument '" + args[i] + "'");
     }
     if (file.empty()) return usageError(ctx, cmd, "an album FILE is required");
     Album album(ctx.folder, ctx.prompter);
@@ -173,8 +182,10 @@ int runInclude(Context& ctx, const Args& args, const Command& cmd) {
         case album::BuildStatus::NothingToDo:
             ctx.err << "The album lists no sessions: no include file written.\n";
             return kRefused;
-        case album::BuildStatus::CannotWrite: return kBadFile;
-        default: return kRefused;
+        case album::BuildStatus::CannotWrite:
+            return kBadFile;
+        default:
+            return kRefused;
     }
 }
 
@@ -183,7 +194,7 @@ int runInclude(Context& ctx, const Args& args, const Command& cmd) {
 // A serial port that writes what would go out on the line into a file: the
 // same queue, drain and pacing run, only the bytes land on disk.
 class WireFilePort : public platform::SerialPort {
-public:
+  public:
     explicit WireFilePort(fs::path path) : path_(std::move(path)) {}
     ~WireFilePort() override { close(); }
     platform::OpenError open(int, std::string_view) override {
@@ -213,22 +224,23 @@ public:
         if (file_) std::fwrite(bytes.data(), 1, bytes.size(), file_);
     }
 
-private:
+  private:
     fs::path path_;
     std::FILE* file_ = nullptr;
     std::string error_;
 };
 
 class SteadyClock : public platform::Clock {
-public:
+  public:
     double seconds() const override {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     }
 };
 
 // The upload's progress as a bar on the terminal.
 class ProgressBar {
-public:
+  public:
     // Drawn only on a terminal: in a log the redrawn line is noise.
     explicit ProgressBar(std::ostream& err) : err_(err), enabled_(isatty(STDERR_FILENO) != 0) {}
     void show(const link::UploadProgress& p) {
@@ -243,7 +255,8 @@ public:
         value_ = p.barValue();
         int filled = value_ * 30 / 100;
         err_ << "\r" << label_ << " [" << std::string(static_cast<std::size_t>(filled), '#')
-             << std::string(static_cast<std::size_t>(30 - filled), ' ') << "] " << value_ << "%" << std::flush;
+             << std::string(static_cast<std::size_t>(30 - filled), ' ') << "] " << value_ << "%"
+             << std::flush;
         open_ = true;
     }
     void end() {
@@ -253,7 +266,7 @@ public:
         value_ = -1;
     }
 
-private:
+  private:
     std::ostream& err_;
     bool enabled_;
     std::string label_;
@@ -264,7 +277,7 @@ private:
 // Runs the link's timer: straight through for a wire file, at the transfer
 // rate on a real port.
 class TickPump : public platform::EventPump {
-public:
+  public:
     std::function<void()> onTick;
     void runPending() override {
         if (onTick) onTick();
@@ -280,7 +293,7 @@ struct LinkTarget {
 // The device link on the chosen port, opened at upload speed, for the
 // length of one upload.
 class UploadLink {
-public:
+  public:
     UploadLink(Context& ctx, const LinkTarget& target) : bar_(ctx.err) {
         int slot = 1;
         if (!target.wire.empty()) {
@@ -293,7 +306,8 @@ public:
             static int argc = 1;
             static char name[] = "lumivex-cli";
             static char* argv[] = {name, nullptr};
-            if (!QCoreApplication::instance()) app_ = std::make_unique<QCoreApplication>(argc, argv);
+            if (!QCoreApplication::instance())
+                app_ = std::make_unique<QCoreApplication>(argc, argv);
             qt::PortMap map = qt::PortMap::detect();
             if (auto n = qt::PortMap::slotName(target.port)) {
                 slot = *n;
@@ -324,7 +338,7 @@ public:
     bool open() { return dev_->link.openCommPort(); }
     link::DeviceLink& dev() { return *dev_; }
 
-private:
+  private:
     void tick() {
         dev_->tick();
         bar_.show(dev_->upload);
@@ -353,8 +367,10 @@ bool linkOption(const Args& args, std::size_t& i, LinkTarget& target, std::strin
     if (a == "--wire") target.wire = v;
     if (a == "--rate") {
         auto r = parseInt(v);
-        if (!r || *r < 1 || *r > 6) error = "--rate must be 1..6";
-        else target.rate = *r;
+        if (!r || *r < 1 || *r > 6)
+            error = "--rate must be 1..6";
+        else
+            target.rate = *r;
     }
     return true;
 }
@@ -382,29 +398,33 @@ int runUploadSessions(Context& ctx, const Args& args, const Command& cmd) {
         }
     }
     if (file.empty()) return usageError(ctx, cmd, "an album FILE is required");
-    if (area != "primary" && area != "utility") return usageError(ctx, cmd, "--area must be primary or utility");
+    if (area != "primary" && area != "utility")
+        return usageError(ctx, cmd, "--area must be primary or utility");
     if (auto why = checkTarget(target); !why.empty()) return usageError(ctx, cmd, why);
 
     Album album(ctx.folder, ctx.prompter);
     if (int rc = loadAlbum(ctx, album, absolute(file))) return rc;
     UploadLink up(ctx, target);
     up.open();
-    auto r = album::sendSessions(album, area == "primary" ? album::Area::Primary : album::Area::Utility,
-                                 up.dev().link, up.dev().upload);
+    auto r =
+        album::sendSessions(album, area == "primary" ? album::Area::Primary : album::Area::Utility,
+                            up.dev().link, up.dev().upload);
     switch (r.status) {
         case album::BuildStatus::Sent:
             if (r.sessions == 0) {
                 ctx.out << "Erased the utility area (" << r.dataPackets << " data packets).\n";
                 return kOk;
             }
-            ctx.out << "Sent " << r.sessions << " sessions in " << r.dataPackets << " data packets to the "
-                    << area << " area.\n";
+            ctx.out << "Sent " << r.sessions << " sessions in " << r.dataPackets
+                    << " data packets to the " << area << " area.\n";
             return kOk;
-        case album::BuildStatus::PortClosed: return kBadFile;
+        case album::BuildStatus::PortClosed:
+            return kBadFile;
         case album::BuildStatus::NothingToDo:
             ctx.err << "Nothing was sent.\n";
             return kRefused;
-        default: return kRefused;
+        default:
+            return kRefused;
     }
 }
 
@@ -449,55 +469,65 @@ int runUploadCode(Context& ctx, const Args& args, const Command& cmd) {
     auto r = album::sendCode(plan, up.dev().link, up.dev().upload);
     switch (r.status) {
         case album::CodeUploadStatus::Sent:
-            ctx.out << "Sent " << r.sections << " sections in " << r.dataPackets << " data packets.\n";
+            ctx.out << "Sent " << r.sections << " sections in " << r.dataPackets
+                    << " data packets.\n";
             return kOk;
         case album::CodeUploadStatus::NothingToSend:
             ctx.err << "No checked section holds records: nothing was sent.\n";
             return kRefused;
-        case album::CodeUploadStatus::PortClosed: return kBadFile;
-        default: return kRefused;
+        case album::CodeUploadStatus::PortClosed:
+            return kBadFile;
+        default:
+            return kRefused;
     }
 }
 
 const char* kLinkHelp =
-    "  --port DEV   the serial port: a device path (/dev/ttyUSB0, a pseudo-terminal) or COM1..COM4\n"
+    "  --port DEV   the serial port: a device path (/dev/ttyUSB0, a pseudo-terminal) or "
+    "COM1..COM4\n"
     "  --wire OUT   instead of a port: write the exact bytes that would be sent into OUT\n"
     "  --rate N     data transfer rate 1 (faster) .. 6 (slower): a packet every 10*N ms\n";
 
 }  // namespace
 
 void registerAlbumCommands(Registry& registry) {
-    registry.add({"album", "album FILE.LA2 [--add SESSION ...] [--remove N] [--check]",
-                  "Creates or edits an album (a list of session files uploaded together) and prints\n"
-                  "its entries and raw image size. Bare session names in the album resolve in the\n"
-                  "album's folder; the album is written back with full paths.\n\n"
-                  "  --add SESSION ...  append session files (at most 100 sessions)\n"
-                  "  --remove N         remove entry N (1-based; may be repeated)\n"
-                  "  --check            only load and measure; nothing is written\n\n"
-                  "Exit 3 when the sessions need more than 19968 bytes, an add is refused or the\n"
-                  "name is the reserved New.LA2.\n",
-                  runAlbum});
-    registry.add({"include", "include ALBUM.LA2 [--out-dir DIR]",
-                  "Writes the assembler include file of the album's session image: the album's name\n"
-                  "up to its first '.' plus '.inc', in the program's folder unless --out-dir is given.\n"
-                  "The records of every listed session are prepared in the upload form and written\n"
-                  "back.\n",
-                  runInclude});
-    registry.add({"upload-sessions",
-                  "upload-sessions ALBUM.LA2 --area primary|utility (--port DEV | --wire OUT) [--rate 1..6]",
-                  std::string("Uploads the album's sessions as the device's Primary or Utility session area,\n"
-                              "showing a progress bar. An empty album erases the Utility area when the\n"
-                              "question is answered with --yes.\n\n") +
-                      kLinkHelp,
-                  runUploadSessions});
-    registry.add({"upload-code",
-                  "upload-code FILE.lts (--port DEV | --wire OUT) [--no-sessions] [--no-code] [--no-prefs]",
-                  std::string("Uploads a code file made by 'srec' section by section, showing a progress bar.\n\n"
-                              "  --no-sessions  leave out the default Primary and Utility sessions\n"
-                              "  --no-code      leave out the device code sections\n"
-                              "  --no-prefs     leave out the default user preferences\n") +
-                      kLinkHelp,
-                  runUploadCode});
+    registry.add(
+        {"album", "album FILE.LA2 [--add SESSION ...] [--remove N] [--check]",
+         "Creates or edits an album (a list of session files uploaded together) and prints\n"
+         "its entries and raw image size. Bare session names in the album resolve in the\n"
+         "album's folder; the album is written back with full paths.\n\n"
+         "  --add SESSION ...  append session files (at most 100 sessions)\n"
+         "  --remove N         remove entry N (1-based; may be repeated)\n"
+         "  --check            only load and measure; nothing is written\n\n"
+         "Exit 3 when the sessions need more than 19968 bytes, an add is refused or the\n"
+         "name is the reserved New.LA2.\n",
+         runAlbum});
+    registry.add(
+        {"include", "include ALBUM.LA2 [--out-dir DIR]",
+         "Writes the assembler include file of the album's session image: the album's name\n"
+         "up to its first '.' plus '.inc', in the program's folder unless --out-dir is given.\n"
+         "The records of every listed session are prepared in the upload form and written\n"
+         "back.\n",
+         runInclude});
+    registry.add(
+        {"upload-sessions",
+         "upload-sessions ALBUM.LA2 --area primary|utility (--port DEV | --wire OUT) [--rate 1..6]",
+         std::string(
+             "Uploads the album's sessions as the device's Primary or Utility session area,\n"
+             "showing a progress bar. An empty album erases the Utility area when the\n"
+             "question is answered with --yes.\n\n") +
+             kLinkHelp,
+         runUploadSessions});
+    registry.add(
+        {"upload-code",
+         "upload-code FILE.lts (--port DEV | --wire OUT) [--no-sessions] [--no-code] [--no-prefs]",
+         std::string(
+             "Uploads a code file made by 'srec' section by section, showing a progress bar.\n\n"
+             "  --no-sessions  leave out the default Primary and Utility sessions\n"
+             "  --no-code      leave out the device code sections\n"
+             "  --no-prefs     leave out the default user preferences\n") +
+             kLinkHelp,
+         runUploadCode});
 }
 
 }  // namespace lumivex::cli

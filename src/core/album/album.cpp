@@ -23,21 +23,29 @@ Message unexpectedSessionName() {
     return {"Load Album Error #1", {"Unexpected Session Name"}, Buttons::Ok, Icon::None};
 }
 Message sessionLimit() {
-    return {"", {"A maximum of 100 sessions", "can be uploaded at a time!"}, Buttons::Ok, Icon::Information};
+    return {"",
+            {"A maximum of 100 sessions", "can be uploaded at a time!"},
+            Buttons::Ok,
+            Icon::Information};
 }
 Message reservedAlbumName() {
-    return {"", {"< New.LA2 > is a reserved file name.", "Please select another ALBUM NAME."}, Buttons::Ok,
+    return {"",
+            {"< New.LA2 > is a reserved file name.", "Please select another ALBUM NAME."},
+            Buttons::Ok,
             Icon::None};
 }
 Message noAlbumName() {
     return {"", {"No file specified.", "Please type in ALBUM NAME."}, Buttons::Ok, Icon::None};
 }
 Message tooMuchSpace() {
-    return {"", {"Session data occupies too much space!", "Please remove a session from the list."},
-            Buttons::Ok, Icon::Exclamation};
+    return {"",
+            {"Session data occupies too much space!", "Please remove a session from the list."},
+            Buttons::Ok,
+            Icon::Exclamation};
 }
 std::string missingSessionText(const std::string& lookedFor) {
-    return "< " + lookedFor + " >\r\nThe session file ...\r\nwas not found. Please select\r\n"
+    return "< " + lookedFor +
+           " >\r\nThe session file ...\r\nwas not found. Please select\r\n"
            "a new path or delete the\r\nsession from the album.";
 }
 }  // namespace album_messages
@@ -63,7 +71,8 @@ std::vector<std::string> albumLines(std::string_view text) {
 
 std::string albumText(const std::vector<AlbumEntry>& entries) {
     std::string text;
-    for (const AlbumEntry& e : entries) text += e.path + "\r\n";
+    for (const AlbumEntry& e : entries)
+        text += e.path + "\r\n";
     return text;
 }
 
@@ -135,20 +144,24 @@ int recordsOf(const std::string& path) {
 
 std::vector<std::string> Album::names() const {
     std::vector<std::string> out;
-    for (const auto& e : entries_) out.push_back(e.name);
+    for (const auto& e : entries_)
+        out.push_back(e.name);
     return out;
 }
 
 std::vector<std::string> Album::paths() const {
     std::vector<std::string> out;
-    for (const auto& e : entries_) out.push_back(e.path);
+    for (const auto& e : entries_)
+        out.push_back(e.path);
     return out;
 }
 
 void Album::select(int index) {
     selected_ = (index >= 0 && index < count()) ? index : -1;
     labels_.selectedFile =
-        selected_ < 0 ? std::string() : std::to_string(sessionBlockSize(recordsOf(entries_[static_cast<std::size_t>(selected_)].path)));
+        selected_ < 0 ? std::string()
+                      : std::to_string(sessionBlockSize(
+                            recordsOf(entries_[static_cast<std::size_t>(selected_)].path)));
 }
 
 void Album::spaceCheck(int position) {
@@ -161,7 +174,8 @@ void Album::spaceCheck(int position) {
         return;
     }
     std::vector<int> counts;
-    for (const auto& e : entries_) counts.push_back(recordsOf(e.path));
+    for (const auto& e : entries_)
+        counts.push_back(recordsOf(e.path));
     rawSize_ = rawImageSize(counts);
     labels_.allFiles = std::to_string(rawSize_);
     select(std::clamp(position, 0, count() - 1));
@@ -239,7 +253,8 @@ LoadResult Album::load(AlbumHost& host) {
             }
             if (found) break;
             asked = true;
-            MissingSession missing{dir + split.name, split.name, album_messages::missingSessionText(dir + split.name)};
+            MissingSession missing{dir + split.name, split.name,
+                                   album_messages::missingSessionText(dir + split.name)};
             Resolution choice = host.resolveMissing(missing);
             if (choice == Resolution::SetNewPath) {
                 dir = dirText(host.folderShown());
@@ -272,7 +287,8 @@ bool Album::rewrite(const std::string& original, LoadResult& result) {
     // failure never leaves the user's album half written.
     std::string error;
     const fs::path temp = app_.file(platform::names::kTempAlbum);
-    bool ok = platform::writeTextAtomically(temp, text, &error) && platform::copyAtomically(temp, path_, &error);
+    bool ok = platform::writeTextAtomically(temp, text, &error) &&
+              platform::copyAtomically(temp, path_, &error);
     platform::removeFile(temp);
     if (!ok) {
         show(session::messages::systemError(error));
@@ -319,7 +335,8 @@ EditStatus Album::save(const fs::path& folderShown, bool* focusName) {
         if (focusName) *focusName = true;
         return EditStatus::Refused;
     }
-    FileNameResult rule = applyFileNameRule(prompter_, chosenPath(folderShown, name_), kAlbumExtension);
+    FileNameResult rule =
+        applyFileNameRule(prompter_, chosenPath(folderShown, name_), kAlbumExtension);
     if (!rule.ok()) {
         show(album_messages::noAlbumName());
         if (focusName) *focusName = true;

@@ -46,7 +46,8 @@ SplitLine splitAlbumLine(std::string_view line);
 
 // A session file by directory and name: the exact name first, then a
 // case-insensitive match in the same folder.
-std::optional<std::filesystem::path> findSessionFile(const std::string& dir, const std::string& name);
+std::optional<std::filesystem::path> findSessionFile(const std::string& dir,
+                                                     const std::string& name);
 
 // ---- the file manager window's side of an album load ------------------------
 
@@ -66,7 +67,7 @@ enum class Resolution {
 
 // The file manager window while an album loads.
 class AlbumHost {
-public:
+  public:
     virtual ~AlbumHost() = default;
     // The folder the dialog shows now (the user may move it while resolving).
     virtual std::filesystem::path folderShown() const = 0;
@@ -86,13 +87,13 @@ public:
 // press, the resolving call waits. Waiting lets events run, so the buttons,
 // the folder lists and the timer all keep working.
 class ResolutionWait {
-public:
+  public:
     // Waits until a press, or until `stopped` holds (a stop reads as Cancel).
     Resolution wait(platform::EventPump& pump, const std::function<bool()>& stopped);
     void press(Resolution choice) { choice_ = choice; }
     bool waiting() const { return waiting_; }
 
-private:
+  private:
     std::optional<Resolution> choice_;
     bool waiting_ = false;
 };
@@ -132,7 +133,7 @@ struct SizeLabels {
 // The album list of the file manager window with its name boxes, busy flag
 // and size labels. Every change of the list runs the space check.
 class Album {
-public:
+  public:
     Album(platform::AppFolder appFolder, platform::Prompter& prompter)
         : app_(std::move(appFolder)), prompter_(prompter) {}
 
@@ -180,7 +181,7 @@ public:
     // the first, one past the end the last.
     void spaceCheck(int position);
 
-private:
+  private:
     LoadResult load(AlbumHost& host);
     bool rewrite(const std::string& original, LoadResult& result);
     void show(const platform::Message& message) { prompter_.show(message); }

@@ -22,7 +22,10 @@ constexpr std::size_t kDataPacket = kCodeDataBytes;
 constexpr std::int32_t kAddressLimit = 0x10000;
 
 Message refusal(const std::string& fileName, const std::string& why) {
-    return {"Error Reading File!", {fileName + why, "Upload will be terminated!"}, Buttons::Ok, Icon::Critical};
+    return {"Error Reading File!",
+            {fileName + why, "Upload will be terminated!"},
+            Buttons::Ok,
+            Icon::Critical};
 }
 
 std::string hex(std::int64_t value) {
@@ -38,11 +41,11 @@ std::string hex(std::int64_t value) {
 
 struct SectionRule {
     int section;
-    int box;             // 0 session data, 1 new code, 2 user preferences
-    int fixedAddress;    // -1: the load address of the section's first record
+    int box;           // 0 session data, 1 new code, 2 user preferences
+    int fixedAddress;  // -1: the load address of the section's first record
     bool unlock;
     bool newDisplay;
-    const char* name;    // "" keeps the name the display shows
+    const char* name;  // "" keeps the name the display shows
 };
 
 constexpr SectionRule kRules[] = {
@@ -61,7 +64,9 @@ bool checked(const CodeBoxes& boxes, int box) {
 
 }  // namespace
 
-std::array<std::uint8_t, 4> unlockCode() { return kUnlockCode; }
+std::array<std::uint8_t, 4> unlockCode() {
+    return kUnlockCode;
+}
 
 CodeFile parseCodeFile(const std::vector<std::uint8_t>& bytes, const std::string& fileName) {
     CodeFile file;
@@ -70,7 +75,8 @@ CodeFile parseCodeFile(const std::vector<std::uint8_t>& bytes, const std::string
         return file;
     }
     for (std::size_t off = 0; off < bytes.size(); off += kCodeRecordSize) {
-        CodeRecord r = decodeCodeRecord(std::span<const std::uint8_t, kCodeRecordSize>(bytes.data() + off, kCodeRecordSize));
+        CodeRecord r = decodeCodeRecord(
+            std::span<const std::uint8_t, kCodeRecordSize>(bytes.data() + off, kCodeRecordSize));
         if (r.section == kEndSection) return file;
         file.records.push_back(r);
     }
@@ -103,7 +109,8 @@ CodePlan planCodeUpload(const std::vector<CodeRecord>& records, const CodeBoxes&
     std::size_t cur = 0;
     for (const SectionRule& rule : kRules) {
         if (!checked(boxes, rule.box)) continue;
-        if (rule.fixedAddress < 0 && (cur >= limit || records[cur].section != rule.section)) continue;
+        if (rule.fixedAddress < 0 && (cur >= limit || records[cur].section != rule.section))
+            continue;
         CodeSectionPlan sec;
         sec.section = rule.section;
         sec.unlock = rule.unlock;
@@ -123,7 +130,8 @@ CodePlan planCodeUpload(const std::vector<CodeRecord>& records, const CodeBoxes&
             }
             if ((r.address - next) % static_cast<std::int64_t>(kDataPacket) != 0 ||
                 r.address + static_cast<std::int64_t>(kDataPacket) > kAddressLimit) {
-                plan.refusal = refusal(fileName, " has data off its place at address " + hex(r.address));
+                plan.refusal =
+                    refusal(fileName, " has data off its place at address " + hex(r.address));
                 plan.sections.clear();
                 return plan;
             }
@@ -162,7 +170,8 @@ CodeUploadResult sendCode(const CodePlan& plan, link::Link& link, link::UploadPr
     result.status = CodeUploadStatus::Stopped;
     if (!link.queuePacket(link::uploadStartPacket())) return result;
     for (const CodeSectionPlan& sec : plan.sections) {
-        if (sec.newDisplay) progress.beginSection(sec.name.empty() ? progress.section() : sec.name, sec.expected);
+        if (sec.newDisplay)
+            progress.beginSection(sec.name.empty() ? progress.section() : sec.name, sec.expected);
         if (sec.unlock && !link.queuePacket(link::uploadUnlockPacket(kUnlockCode))) break;
         if (!link.queuePacket(link::uploadAddressPacket(sec.address))) break;
         int sent = 0;
@@ -178,7 +187,8 @@ CodeUploadResult sendCode(const CodePlan& plan, link::Link& link, link::UploadPr
         ++result.sections;
     }
     progress.finish();
-    if (result.sections == static_cast<int>(plan.sections.size())) result.status = CodeUploadStatus::Sent;
+    if (result.sections == static_cast<int>(plan.sections.size()))
+        result.status = CodeUploadStatus::Sent;
     return result;
 }
 

@@ -21,9 +21,9 @@ inline constexpr int kMaxCodeRecords = 475;
 // The chkData2Send boxes the code upload reads (the fourth, "Reload Sound
 // Tables", is not its business).
 struct CodeBoxes {
-    bool sessionData = true;   // 0 "Send Session Data": sections 1 and 2
-    bool newCode = true;       // 1 "Send New Code": sections 3 to 6
-    bool userPrefs = true;     // 2 "Send Default User Preferences": section 7
+    bool sessionData = true;  // 0 "Send Session Data": sections 1 and 2
+    bool newCode = true;      // 1 "Send New Code": sections 3 to 6
+    bool userPrefs = true;    // 2 "Send Default User Preferences": section 7
     bool operator==(const CodeBoxes&) const = default;
 };
 
@@ -74,8 +74,8 @@ struct CodeUploadResult {
 // until the queue has emptied.
 CodeUploadResult sendCode(const CodePlan& plan, link::Link& link, link::UploadProgress& progress);
 // Reads, plans and sends a code file, showing any refusal.
-CodeUploadResult uploadCodeFile(const std::filesystem::path& path, const CodeBoxes& boxes, link::Link& link,
-                                link::UploadProgress& progress);
+CodeUploadResult uploadCodeFile(const std::filesystem::path& path, const CodeBoxes& boxes,
+                                link::Link& link, link::UploadProgress& progress);
 
 // The access code the device asks for before it lets a code section be
 // written.

@@ -10,13 +10,15 @@ using session::SegmentRecord;
 
 int rawImageSize(const std::vector<int>& recordCounts) {
     int size = 3;
-    for (int n : recordCounts) size += 2 + sessionBlockSize(n);
+    for (int n : recordCounts)
+        size += 2 + sessionBlockSize(n);
     return size;
 }
 
 int roundedImageSize(int rawSize, Area area) {
     int size = rawSize;
-    if (area == Area::Utility && size % kImageBlock > kImageBlock - kTrailerSize - 1) size += kImageBlock;
+    if (area == Area::Utility && size % kImageBlock > kImageBlock - kTrailerSize - 1)
+        size += kImageBlock;
     return (size + kImageBlock - 1) / kImageBlock * kImageBlock;
 }
 
@@ -57,14 +59,16 @@ void putWord(std::vector<std::uint8_t>& out, std::size_t at, int value) {
 std::optional<SessionImage> buildImage(const std::vector<std::vector<SegmentRecord>>& sessions,
                                        Area area) {
     std::vector<int> counts;
-    for (const auto& s : sessions) counts.push_back(static_cast<int>(s.size()));
+    for (const auto& s : sessions)
+        counts.push_back(static_cast<int>(s.size()));
     SessionImage img;
     img.area = area;
     img.sessions = static_cast<int>(sessions.size());
     img.rawSize = rawImageSize(counts);
     img.size = roundedImageSize(img.rawSize, area);
     if (img.size > kImageCapacity) return std::nullopt;
-    img.base = area == Area::Primary ? kPrimaryBase : static_cast<std::uint16_t>(kUtilityEnd - img.size);
+    img.base =
+        area == Area::Primary ? kPrimaryBase : static_cast<std::uint16_t>(kUtilityEnd - img.size);
 
     img.bytes.assign(static_cast<std::size_t>(img.size), 0xFF);
     auto& b = img.bytes;
@@ -107,7 +111,8 @@ SessionImage eraseImage() {
 
 std::vector<link::DevicePacket> imageDataPackets(const SessionImage& image) {
     std::vector<link::DevicePacket> packets;
-    const std::size_t sent = std::min<std::size_t>(static_cast<std::size_t>(image.sentBytes), image.bytes.size());
+    const std::size_t sent =
+        std::min<std::size_t>(static_cast<std::size_t>(image.sentBytes), image.bytes.size());
     for (std::size_t at = 0; at < sent; at += link::kDataBytes) {
         std::array<std::uint8_t, link::kDataBytes> data;
         data.fill(0xFF);
@@ -125,13 +130,15 @@ std::string includeText(const std::vector<std::vector<SegmentRecord>>& sessions,
     out << "*Number of Sessions:" << crlf << "\tDc.B\tTopSeshnNum" << crlf << crlf;
     out << "*Size of session UpLoad:" << crlf << "\tDc.W\t" << roundedSize << crlf << crlf;
     out << "*SeshnAddrs:" << crlf;
-    for (std::size_t i = 1; i <= sessions.size(); ++i) out << "\tDc.W\tLumSes" << i << "Start" << crlf;
+    for (std::size_t i = 1; i <= sessions.size(); ++i)
+        out << "\tDc.W\tLumSes" << i << "Start" << crlf;
     for (std::size_t i = 0; i < sessions.size(); ++i) {
         out << crlf << "LumSes" << i + 1 << "Start:" << crlf;
         out << "\tDc.W\t" << totalSeconds(sessions[i]) << crlf;
         for (const SegmentRecord& r : sessions[i]) {
             out << "\tDc.B\t";
-            for (std::size_t c = 0; c < r.Codes.size(); ++c) out << (c ? "," : "") << int(r.Codes[c]);
+            for (std::size_t c = 0; c < r.Codes.size(); ++c)
+                out << (c ? "," : "") << int(r.Codes[c]);
             out << crlf;
         }
     }

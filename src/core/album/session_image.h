@@ -28,7 +28,9 @@ enum ImageOffset : std::size_t { kImageCount = 0, kImageSize = 1, kImageAddresse
 static_assert(kImageAddresses == kImageSize + 2);
 
 // Sizes in bytes.
-inline int sessionBlockSize(int records) { return 2 + 12 * records; }
+inline int sessionBlockSize(int records) {
+    return 2 + 12 * records;
+}
 int rawImageSize(const std::vector<int>& recordCounts);
 // The size after rounding up to whole blocks; the Utility area keeps the
 // last four bytes free for its trailer.
@@ -48,8 +50,8 @@ std::uint16_t totalSeconds(const std::vector<session::SegmentRecord>& records);
 struct SessionImage {
     Area area = Area::Primary;
     int sessions = 0;
-    int rawSize = 0;   // header and session blocks
-    int size = 0;      // rounded
+    int rawSize = 0;  // header and session blocks
+    int size = 0;     // rounded
     std::uint16_t base = kPrimaryBase;
     // The bytes up to the rounded size: header, blocks, 0xFF fill and, for
     // the Utility area, the trailer.
@@ -61,8 +63,8 @@ struct SessionImage {
 
 // Builds the image of prepared sessions; none when it exceeds the capacity.
 // An include file is laid out as the Primary area.
-std::optional<SessionImage> buildImage(const std::vector<std::vector<session::SegmentRecord>>& sessions,
-                                       Area area);
+std::optional<SessionImage> buildImage(
+    const std::vector<std::vector<session::SegmentRecord>>& sessions, Area area);
 // The image that clears the Utility area: one block of 0xFF, trailer included.
 SessionImage eraseImage();
 

@@ -17,15 +17,20 @@ using session::SegmentRecord;
 
 namespace upload_messages {
 Message eraseUtility() {
-    return {"No sessions selected", {"Do you wish to erase the Utility Session Data"}, Buttons::YesNo,
+    return {"No sessions selected",
+            {"Do you wish to erase the Utility Session Data"},
+            Buttons::YesNo,
             Icon::Question};
 }
 Message overwritePrimary() {
-    return {"Request to overwrite Primary Session Data", {"Do you want to overwrite the Primary Session Data?"},
-            Buttons::YesNo, Icon::Question};
+    return {"Request to overwrite Primary Session Data",
+            {"Do you want to overwrite the Primary Session Data?"},
+            Buttons::YesNo,
+            Icon::Question};
 }
 Message tooLarge() {
-    return {"UPLOAD TERMINATED!", {"Size of Session Files is too large!"}, Buttons::Ok, Icon::Critical};
+    return {
+        "UPLOAD TERMINATED!", {"Size of Session Files is too large!"}, Buttons::Ok, Icon::Critical};
 }
 Message portClosed() {
     // Without an open port every packet would vanish in the drain while the
@@ -36,10 +41,15 @@ Message portClosed() {
             Icon::Critical};
 }
 Message notFound(const std::string& name) {
-    return {"Error Reading File!", {name + " was not found", "and will not be used!"}, Buttons::Ok, Icon::None};
+    return {"Error Reading File!",
+            {name + " was not found", "and will not be used!"},
+            Buttons::Ok,
+            Icon::None};
 }
 Message improperFormat(const std::string& name) {
-    return {"Error Reading File!", {name + " has improper format", "and will not be used!"}, Buttons::Ok,
+    return {"Error Reading File!",
+            {name + " has improper format", "and will not be used!"},
+            Buttons::Ok,
             Icon::None};
 }
 }  // namespace upload_messages
@@ -47,7 +57,8 @@ Message improperFormat(const std::string& name) {
 namespace {
 
 // Reads a listed session, or says why it cannot be used.
-std::optional<std::vector<SegmentRecord>> readListed(const AlbumEntry& entry, platform::Prompter& prompter) {
+std::optional<std::vector<SegmentRecord>> readListed(const AlbumEntry& entry,
+                                                     platform::Prompter& prompter) {
     std::error_code ec;
     if (!fs::is_regular_file(entry.path, ec)) {
         prompter.show(upload_messages::notFound(entry.name));
@@ -80,9 +91,13 @@ BuildResult only(BuildStatus status) {
     return r;
 }
 
-bool queue(link::Link& link, const link::DevicePacket& packet) { return link.queuePacket(packet); }
+bool queue(link::Link& link, const link::DevicePacket& packet) {
+    return link.queuePacket(packet);
+}
 
-const char* areaName(Area area) { return area == Area::Primary ? "Primary Session" : "Utility Session"; }
+const char* areaName(Area area) {
+    return area == Area::Primary ? "Primary Session" : "Utility Session";
+}
 
 // Address, data and End packets of one image, then the wait for the queue to
 // empty.
@@ -129,7 +144,8 @@ PreparedSessions prepareListedSessions(Album& album, platform::Prompter& prompte
     return out;
 }
 
-BuildResult sendSessions(Album& album, Area area, link::Link& link, link::UploadProgress& progress) {
+BuildResult sendSessions(Album& album, Area area, link::Link& link,
+                         link::UploadProgress& progress) {
     platform::Prompter& prompter = link.prompter();
     album.spaceCheck(album.selected());
     if (album.busy()) return only(BuildStatus::Busy);
@@ -139,10 +155,12 @@ BuildResult sendSessions(Album& album, Area area, link::Link& link, link::Upload
         return only(BuildStatus::PortClosed);
     }
     if (album.count() == 0) {
-        if (prompter.show(upload_messages::eraseUtility()) != Answer::Yes) return only(BuildStatus::NothingToDo);
+        if (prompter.show(upload_messages::eraseUtility()) != Answer::Yes)
+            return only(BuildStatus::NothingToDo);
         if (!queue(link, link::uploadStartPacket())) return only(BuildStatus::Stopped);
         SessionImage erase = eraseImage();
-        return transfer(erase, erase.sentBytes / static_cast<int>(link::kDataBytes), link, progress);
+        return transfer(erase, erase.sentBytes / static_cast<int>(link::kDataBytes), link,
+                        progress);
     }
     if (!queue(link, link::uploadStartPacket())) return only(BuildStatus::Stopped);
     const int before = album.count();
@@ -159,7 +177,8 @@ BuildResult sendSessions(Album& album, Area area, link::Link& link, link::Upload
         return only(BuildStatus::TooLarge);
     }
     // The bar counts against the size the dialog shows, in whole packets.
-    int expected = static_cast<int>(platform::roundHalfEvenToInt(image->rawSize / double(link::kDataBytes)));
+    int expected =
+        static_cast<int>(platform::roundHalfEvenToInt(image->rawSize / double(link::kDataBytes)));
     return transfer(*image, expected, link, progress);
 }
 
@@ -184,7 +203,8 @@ BuildResult makeIncludeFile(Album& album, const fs::path& folder, platform::Prom
     result.sessions = image->sessions;
     result.includeFile = includeFilePath(album.name(), folder);
     std::string error;
-    if (!platform::writeTextAtomically(result.includeFile, includeText(prepared.records, image->size), &error)) {
+    if (!platform::writeTextAtomically(result.includeFile,
+                                       includeText(prepared.records, image->size), &error)) {
         prompter.show(session::messages::systemError(error));
         result.status = BuildStatus::CannotWrite;
         return result;

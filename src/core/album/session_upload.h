@@ -15,15 +15,15 @@ namespace lumivex::album {
 
 // What became of a session upload or an include file.
 enum class BuildStatus {
-    Busy,          // the space check refused the list
-    NothingToDo,   // an empty list (Primary, include file) or erase declined
-    PortClosed,    // the port is not open: said so, nothing sent
-    NoSessions,    // every listed session was dropped; Start sent again
-    TooLarge,      // "Size of Session Files is too large!"; Start sent again
-    Stopped,       // the stop flag ended the transfer
-    Sent,          // the image (or the erase image) was handed to the port
+    Busy,         // the space check refused the list
+    NothingToDo,  // an empty list (Primary, include file) or erase declined
+    PortClosed,   // the port is not open: said so, nothing sent
+    NoSessions,   // every listed session was dropped; Start sent again
+    TooLarge,     // "Size of Session Files is too large!"; Start sent again
+    Stopped,      // the stop flag ended the transfer
+    Sent,         // the image (or the erase image) was handed to the port
     IncludeWritten,
-    CannotWrite,   // the include file could not be written (system error shown)
+    CannotWrite,  // the include file could not be written (system error shown)
 };
 
 struct BuildResult {
@@ -54,7 +54,8 @@ BuildResult sendSessions(Album& album, Area area, link::Link& link, link::Upload
 // `folder` (the program's folder), named after the album up to its first ".".
 BuildResult makeIncludeFile(Album& album, const std::filesystem::path& folder,
                             platform::Prompter& prompter);
-std::filesystem::path includeFilePath(const std::string& albumName, const std::filesystem::path& folder);
+std::filesystem::path includeFilePath(const std::string& albumName,
+                                      const std::filesystem::path& folder);
 
 // cmdSendPrimary's question; true when the user agreed.
 bool confirmSendPrimary(platform::Prompter& prompter);

@@ -15,7 +15,7 @@ namespace lumivex::testing {
 // "use selected path" box, and scripted answers to missing sessions. An
 // answer may move the folder first, as the user does before "Set New Path".
 class FakeAlbumHost : public album::AlbumHost {
-public:
+  public:
     struct Step {
         album::Resolution choice;
         std::filesystem::path moveTo = {};
@@ -54,10 +54,12 @@ struct AlbumRig {
         host.folder = user;
     }
     // A session of `records` default records in the user's folder.
-    std::string session(const std::string& name, int records = 1, const std::filesystem::path& in = {}) {
+    std::string session(const std::string& name, int records = 1,
+                        const std::filesystem::path& in = {}) {
         std::filesystem::path folder = in.empty() ? user : in;
         std::string pattern;
-        for (int i = 0; i < records; ++i) pattern += "R ";
+        for (int i = 0; i < records; ++i)
+            pattern += "R ";
         writePattern(folder / name, pattern);
         return (folder / name).string();
     }

@@ -16,7 +16,8 @@ TEST(AlbumFile, LinesEndWithAnyLineEnd) {
     EXPECT_EQ(albumLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_EQ(albumLines("a\r\n\r\nb\r\n"), (std::vector<std::string>{"a", "", "b"}));
     EXPECT_TRUE(albumLines("").empty());
-    EXPECT_EQ(albumText({{"a.LX2", "/s/a.LX2"}, {"b.LX2", "/s/b.LX2"}}), "/s/a.LX2\r\n/s/b.LX2\r\n");
+    EXPECT_EQ(albumText({{"a.LX2", "/s/a.LX2"}, {"b.LX2", "/s/b.LX2"}}),
+              "/s/a.LX2\r\n/s/b.LX2\r\n");
 }
 
 TEST(AlbumFile, LineSplitsAtTheLastSeparatorOfEitherKind) {
@@ -75,7 +76,8 @@ TEST(AlbumLoad, SetNewPathTakesTheFolderTheUserMovedTo) {
     std::string moved = rig.session("a.LX2", 2, rig.user / "moved");
     writeText(rig.user / "My.LA2", "/gone/a.LX2\r\n");
     // The first "Set New Path" points at a folder without the file: asked again.
-    rig.host.script = {{Resolution::SetNewPath, rig.dir.path()}, {Resolution::SetNewPath, rig.user / "moved"}};
+    rig.host.script = {{Resolution::SetNewPath, rig.dir.path()},
+                       {Resolution::SetNewPath, rig.user / "moved"}};
     LoadResult r = rig.album.open("My.LA2", rig.host);
     EXPECT_EQ(r.status, LoadStatus::Loaded);
     ASSERT_EQ(rig.host.asked.size(), 2u);
@@ -128,7 +130,8 @@ TEST(AlbumLoad, CancelAndEmptyLineLeaveTheFileAsItWas) {
     for (bool emptyLine : {false, true}) {
         AlbumRig rig;
         std::string a = rig.session("a.LX2");
-        const std::string text = "a.LX2\r\n" + std::string(emptyLine ? "\r\n" : "/gone/x.LX2\r\n") + a + "\r\n";
+        const std::string text =
+            "a.LX2\r\n" + std::string(emptyLine ? "\r\n" : "/gone/x.LX2\r\n") + a + "\r\n";
         writeText(rig.user / "My.LA2", text);
         LoadResult r = rig.album.open("My.LA2", rig.host);  // no scripted answer: cancel
         EXPECT_EQ(r.status, emptyLine ? LoadStatus::EmptyLine : LoadStatus::Cancelled);
@@ -146,13 +149,15 @@ TEST(AlbumLoad, StopsAtTheSessionLimitAndKeepsTheFile) {
     AlbumRig rig;
     std::string a = rig.session("a.LX2");
     std::string text;
-    for (int i = 0; i < 101; ++i) text += a + "\r\n";
+    for (int i = 0; i < 101; ++i)
+        text += a + "\r\n";
     writeText(rig.user / "My.LA2", text);
     LoadResult r = rig.album.open("My.LA2", rig.host);
     EXPECT_EQ(r.status, LoadStatus::LimitReached);
     EXPECT_EQ(rig.album.count(), 100);
     ASSERT_FALSE(rig.prompter.shown().empty());
-    EXPECT_EQ(rig.prompter.shown().front().text(), "A maximum of 100 sessions\r\ncan be uploaded at a time!");
+    EXPECT_EQ(rig.prompter.shown().front().text(),
+              "A maximum of 100 sessions\r\ncan be uploaded at a time!");
     EXPECT_EQ(readText(rig.user / "My.LA2"), text);
 }
 
@@ -180,7 +185,8 @@ TEST(AlbumLoad, EmptyNameBoxStartsTheNewAlbum) {
 TEST(AlbumEdit, HundredAndFirstAddIsRefused) {
     AlbumRig rig;
     rig.session("a.LX2");
-    for (int i = 0; i < 100; ++i) ASSERT_EQ(rig.album.add("a.LX2", rig.user), EditStatus::Done);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(rig.album.add("a.LX2", rig.user), EditStatus::Done);
     EXPECT_TRUE(rig.prompter.shown().empty());
     EXPECT_EQ(rig.album.add("a.LX2", rig.user), EditStatus::Refused);
     EXPECT_EQ(rig.album.count(), 100);
@@ -198,7 +204,8 @@ TEST(AlbumEdit, SpaceCheckSetsAndClearsBusy) {
     EXPECT_EQ(rig.album.sizeLabels().allFiles, "19963");
     rig.album.add("a.LX2", rig.user);
     EXPECT_TRUE(rig.album.busy());
-    EXPECT_EQ(rig.prompter.last().text(), "Session data occupies too much space!\r\nPlease remove a session from the list.");
+    EXPECT_EQ(rig.prompter.last().text(),
+              "Session data occupies too much space!\r\nPlease remove a session from the list.");
     // Busy: adding and saving are ignored.
     EXPECT_EQ(rig.album.add("a.LX2", rig.user), EditStatus::Busy);
     EXPECT_EQ(rig.album.count(), 2);
@@ -229,7 +236,8 @@ TEST(AlbumEdit, ReservedAndMissingNamesAreRefusedOnSave) {
         bool focus = false;
         EXPECT_EQ(rig.album.save(rig.user, &focus), EditStatus::Refused);
         EXPECT_TRUE(focus);
-        EXPECT_EQ(rig.prompter.last().text(), "< New.LA2 > is a reserved file name.\r\nPlease select another ALBUM NAME.");
+        EXPECT_EQ(rig.prompter.last().text(),
+                  "< New.LA2 > is a reserved file name.\r\nPlease select another ALBUM NAME.");
         EXPECT_FALSE(fs::exists(rig.user / name));
     }
     AlbumRig rig;

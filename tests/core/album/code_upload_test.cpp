@@ -20,15 +20,17 @@ CodeRecord rec(int section, std::int32_t address, std::uint8_t fill = 0) {
 Bytes fileOf(const std::vector<CodeRecord>& records) {
     Bytes out(records.size() * kCodeRecordSize);
     for (std::size_t i = 0; i < records.size(); ++i) {
-        encodeCodeRecord(records[i], std::span<std::uint8_t, kCodeRecordSize>(out.data() + i * kCodeRecordSize, kCodeRecordSize));
+        encodeCodeRecord(records[i], std::span<std::uint8_t, kCodeRecordSize>(
+                                         out.data() + i * kCodeRecordSize, kCodeRecordSize));
     }
     return out;
 }
 
 // A small code file: two records of each section, one of section 7, end.
 std::vector<CodeRecord> sample() {
-    return {rec(1, 0x8000, 1), rec(1, 0x8040, 1), rec(2, 0xCD80, 2), rec(3, 0xCE00, 3), rec(3, 0xCE40, 3),
-            rec(4, 0xDD80, 4), rec(5, 0xDE00, 5), rec(6, 0xF500, 6), rec(7, 0xF580, 7)};
+    return {rec(1, 0x8000, 1), rec(1, 0x8040, 1), rec(2, 0xCD80, 2),
+            rec(3, 0xCE00, 3), rec(3, 0xCE40, 3), rec(4, 0xDD80, 4),
+            rec(5, 0xDE00, 5), rec(6, 0xF500, 6), rec(7, 0xF580, 7)};
 }
 
 TEST(CodeFile, RefusedWhenNotWholeRecordsOrWithoutEnd) {
@@ -66,7 +68,8 @@ TEST(CodePlan, SectionsFollowTheBoxes) {
         CodePlan plan = planCodeUpload(sample(), c.boxes, "fw.lts");
         ASSERT_TRUE(plan.ok());
         std::vector<int> got;
-        for (const auto& s : plan.sections) got.push_back(s.section);
+        for (const auto& s : plan.sections)
+            got.push_back(s.section);
         EXPECT_EQ(got, c.sections);
     }
     CodePlan all = planCodeUpload(sample(), {}, "fw.lts");
@@ -87,16 +90,19 @@ TEST(CodePlan, SectionsFollowTheBoxes) {
 
 TEST(CodePlan, SectionsWithoutRecordsSendNothing) {
     // No Utility sessions, no second part of the first code section, no preferences.
-    std::vector<CodeRecord> records = {rec(1, 0x8000), rec(3, 0xCE00), rec(5, 0xDE00), rec(6, 0xF500)};
+    std::vector<CodeRecord> records = {rec(1, 0x8000), rec(3, 0xCE00), rec(5, 0xDE00),
+                                       rec(6, 0xF500)};
     CodePlan plan = planCodeUpload(records, {}, "fw.lts");
     std::vector<int> got;
-    for (const auto& s : plan.sections) got.push_back(s.section);
+    for (const auto& s : plan.sections)
+        got.push_back(s.section);
     EXPECT_EQ(got, (std::vector<int>{1, 3, 5, 6}));
 }
 
 TEST(CodePlan, RecordsAfterThe475thAreNotSent) {
     std::vector<CodeRecord> records;
-    for (int i = 0; i < 480; ++i) records.push_back(rec(1, 0x8000 + 64 * i));
+    for (int i = 0; i < 480; ++i)
+        records.push_back(rec(1, 0x8000 + 64 * i));
     CodePlan plan = planCodeUpload(records, {}, "fw.lts");
     ASSERT_EQ(plan.sections.size(), 1u);
     EXPECT_EQ(plan.sections[0].data.size(), 475u);
@@ -113,7 +119,8 @@ TEST(CodePlan, GapsAreFilledAndBackwardsAddressesRefused) {
 
     CodePlan back = planCodeUpload({rec(1, 0x8040), rec(1, 0x8000)}, {}, "fw.lts");
     ASSERT_FALSE(back.ok());
-    EXPECT_EQ(back.refusal->text(), "fw.lts goes back to address 8000\r\nUpload will be terminated!");
+    EXPECT_EQ(back.refusal->text(),
+              "fw.lts goes back to address 8000\r\nUpload will be terminated!");
     EXPECT_TRUE(back.sections.empty());
     // The fixed start of a section counts too: section 1 data below 0x8000.
     EXPECT_FALSE(planCodeUpload({rec(1, 0x7FC0)}, {}, "fw.lts").ok());
@@ -131,7 +138,9 @@ TEST(CodeUpload, SectionsOnTheWire) {
     EXPECT_EQ(r.sections, 3);
     auto f = rig.port.frames();
     std::vector<Bytes> heads;
-    for (const auto& frame : f) heads.push_back(Bytes(frame.begin(), frame.begin() + std::min<std::size_t>(frame.size(), 5)));
+    for (const auto& frame : f)
+        heads.push_back(
+            Bytes(frame.begin(), frame.begin() + std::min<std::size_t>(frame.size(), 5)));
     auto u = unlockCode();
     std::vector<Bytes> want = {
         {0xA3, 0x8A, 0x13},

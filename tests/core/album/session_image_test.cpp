@@ -18,7 +18,8 @@ std::vector<SegmentRecord> prepared(int n) {
 }
 
 Bytes slice(const Bytes& b, std::size_t from, std::size_t n) {
-    return Bytes(b.begin() + static_cast<std::ptrdiff_t>(from), b.begin() + static_cast<std::ptrdiff_t>(from + n));
+    return Bytes(b.begin() + static_cast<std::ptrdiff_t>(from),
+                 b.begin() + static_cast<std::ptrdiff_t>(from + n));
 }
 
 TEST(SessionImage, OneRecordSessionToPrimary) {
@@ -31,7 +32,8 @@ TEST(SessionImage, OneRecordSessionToPrimary) {
     EXPECT_EQ(slice(img->bytes, 0, 5), (Bytes{0x01, 0x00, 0x80, 0x80, 0x05}));
     EXPECT_EQ(slice(img->bytes, 5, 2), (Bytes{0x00, 20}));  // 20 s
     EXPECT_EQ(slice(img->bytes, 7, 12), Bytes(s[0].Codes.begin(), s[0].Codes.end()));
-    for (std::size_t i = 19; i < 128; ++i) EXPECT_EQ(img->bytes[i], 0xFF) << i;
+    for (std::size_t i = 19; i < 128; ++i)
+        EXPECT_EQ(img->bytes[i], 0xFF) << i;
     // Only the packet holding the session goes out.
     auto packets = imageDataPackets(*img);
     ASSERT_EQ(packets.size(), 1u);
@@ -39,7 +41,8 @@ TEST(SessionImage, OneRecordSessionToPrimary) {
     EXPECT_EQ(Bytes(wire.begin(), wire.begin() + 3), (Bytes{0xA3, 0x8A, 0x01}));
     EXPECT_EQ(Bytes(wire.begin() + 3, wire.begin() + 67), slice(img->bytes, 0, 64));
     unsigned sum = 302;
-    for (std::size_t i = 0; i < 64; ++i) sum += img->bytes[i];
+    for (std::size_t i = 0; i < 64; ++i)
+        sum += img->bytes[i];
     EXPECT_EQ(wire[67], (sum >> 8) & 0xFF);
     EXPECT_EQ(wire[68], sum & 0xFF);
 }
@@ -53,7 +56,8 @@ TEST(SessionImage, TenRecordsToUtilityKeepRoomForTheTrailer) {
     EXPECT_EQ(img->base, 0xCD00);
     EXPECT_EQ(slice(img->bytes, 0, 5), (Bytes{0x01, 0x01, 0x00, 0xCD, 0x05}));
     EXPECT_EQ(slice(img->bytes, 5, 2), (Bytes{0x00, 200}));
-    for (std::size_t i = 127; i < 252; ++i) EXPECT_EQ(img->bytes[i], 0xFF) << i;
+    for (std::size_t i = 127; i < 252; ++i)
+        EXPECT_EQ(img->bytes[i], 0xFF) << i;
     EXPECT_EQ(slice(img->bytes, 252, 4), (Bytes{0x01, 0x00, 0xCD, 0x00}));
     auto packets = imageDataPackets(*img);
     ASSERT_EQ(packets.size(), 4u);
@@ -140,11 +144,26 @@ TEST(SessionImage, IncludeTextLineByLine) {
     }
     const std::string first = "\tDc.B\t200,40,40,255,255,51,240,64,3,1,20,20";
     const std::string last = "\tDc.B\t200,40,40,255,255,51,240,192,3,1,20,20";
-    std::vector<std::string> want = {
-        "TopSeshnNum\tEqu\t2", "", "*Number of Sessions:", "\tDc.B\tTopSeshnNum", "",
-        "*Size of session UpLoad:", "\tDc.W\t128", "", "*SeshnAddrs:", "\tDc.W\tLumSes1Start",
-        "\tDc.W\tLumSes2Start", "", "LumSes1Start:", "\tDc.W\t40", first, last, "", "LumSes2Start:",
-        "\tDc.W\t20", last};
+    std::vector<std::string> want = {"TopSeshnNum\tEqu\t2",
+                                     "",
+                                     "*Number of Sessions:",
+                                     "\tDc.B\tTopSeshnNum",
+                                     "",
+                                     "*Size of session UpLoad:",
+                                     "\tDc.W\t128",
+                                     "",
+                                     "*SeshnAddrs:",
+                                     "\tDc.W\tLumSes1Start",
+                                     "\tDc.W\tLumSes2Start",
+                                     "",
+                                     "LumSes1Start:",
+                                     "\tDc.W\t40",
+                                     first,
+                                     last,
+                                     "",
+                                     "LumSes2Start:",
+                                     "\tDc.W\t20",
+                                     last};
     EXPECT_EQ(lines, want);
 }
 
