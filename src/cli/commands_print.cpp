@@ -1,7 +1,176 @@
+// Session print: the composed lines as text, or the printed table on a
+// printer or in a PDF file.
+#include <QPageLayout>
+#include <QPrinter>
+#include <ostream>
+
 #include "cli.h"
+#include "platform/files.h"
+#include "print/print_layout.h"
+#include "print/print_renderer.h"
+#include "qt_page_sink.h"
+#include "session/segment_table.h"
+#include "session/settings.h"
 
 namespace lumivex::cli {
+namespace {
 
-void registerPrintCommands(Registry&) {}
+struct PrintArgs {
+    std::string file;
+    std::string pdf;
+    std::string printer;
+    bool text = false;
+    std::optional<std::string> font;
+    std::optional<double> size;
+    bool bold = false;
+    bool italic = false;
+};
+
+// Reads the arguments; an empty optional after a usage error was reported.
+std::optional<PrintArgs> parsePrintArgs(Context& ctx, const Args& args, const Command& cmd,
+                                        int& rc) {
+    PrintArgs p;
+    auto value = [&](std::size_t& i) -> std::optional<std::string> {
+        if (i + 1 < args.size()) return args[++i];
+        rc = usageError(ctx, cmd, args[i] + " needs a value");
+        return std::nullopt;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::optional<std::string> v;
+        if (a == "--text")
+            p.text = true;
+        else if (a == "--bold")
+            p.bold = true;
+        else if (a == "--italic")
+            p.italic = true;
+        else if (a == "--pdf" || a == "--printer" || a == "--font" || a == "--size") {
+            if (!(v = value(i))) return std::nullopt;
+            if (a == "--pdf")
+                p.pdf = *v;
+            else if (a == "--printer")
+                p.printer = *v;
+            else if (a == "--font")
+                p.font = *v;
+            else if (auto n = parseNumber(*v); n && *n > 0)
+                p.size = n;
+            else {
+                rc = usageError(ctx, cmd, "--size needs a positive number, not '" + *v + "'");
+                return std::nullopt;
+            }
+        } else if (p.file.empty() && a.rfind("--", 0) != 0) {
+            p.file = a;
+        } else {
+            rc = usageError(ctx, cmd, "unexpected argument '" + a + "'");
+            return std::nullopt;
+        }
+    }
+    const int outputs = int(p.text) + int(!p.pdf.empty()) + int(!p.printer.empty());
+    if (p.file.empty() || outputs != 1) {
+        rc = usageError(ctx, cmd, "FILE and one of --text, --pdf OUT, --printer NAME are required");
+        return std::nullopt;
+    }
+    return p;
+}
+
+// The printer font of the settings file, or the program's default without one.
+session::PrintFont settingsFont(Context& ctx) {
+    auto bytes = platform::readAll(ctx.folder.file(platform::names::kSettings));
+    if (!bytes) return session::PrintFont{};
+    return session::parseSettings(std::string(bytes->begin(), bytes->end()), session::PrintFont{})
+        .font;
+}
+
+int printOnQt(Context& ctx, const PrintArgs& p, const print::Document& doc) {
+    qt::GuiForPrinting gui;
+    if (!gui.ok()) {
+        ctx.err << "print: cannot start the printing system\n";
+        return kBadFile;
+    }
+    session::PrintFont font = settingsFont(ctx);
+    if (p.font) {
+        if (!qt::fontFamilyInstalled(*p.font)) {
+            ctx.prompter.show(print::fontRefusedMessage(*p.font));
+            return kRefused;
+        }
+        font.name = *p.font;
+    }
+    if (p.size) font.size = *p.size;
+    font.bold = font.bold || p.bold;
+    font.italic = font.italic || p.italic;
+
+    QPrinter printer(QPrinter::HighResolution);
+    if (!p.pdf.empty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(p.pdf));
+    } else {
+        printer.setPrinterName(QString::fromStdString(p.printer));
+    }
+    // The session table is wide: across the page it needs the least shrinking.
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+
+    qt::QtPageSink sink(printer, font);
+    print::RenderResult result = print::printDocument(doc, sink, ctx.prompter);
+    if (!result.ok) return kBadFile;
+    const session::PrintFont& used = sink.usedFont();
+    ctx.out << (p.pdf.empty() ? p.printer : p.pdf) << ": " << result.pages
+            << (result.pages == 1 ? " page" : " pages") << ", font " << used.name << " "
+            << used.size << (used.bold ? " bold" : "") << (used.italic ? " italic" : "") << "\n";
+    return kOk;
+}
+
+int runPrint(Context& ctx, const Args& args, const Command& cmd) {
+    int rc = kUsage;
+    auto p = parsePrintArgs(ctx, args, cmd, rc);
+    if (!p) return rc;
+
+    session::SegmentTable table;
+    std::string error;
+    switch (table.open(p->file, &error)) {
+        case session::SegmentTable::OpenResult::Ok:
+            break;
+        case session::SegmentTable::OpenResult::CannotOpen:
+            ctx.err << p->file << ": " << error << "\n";
+            return kBadFile;
+        case session::SegmentTable::OpenResult::BadLength:
+            printMessage(ctx.err, session::badSessionFileMessage());
+            return kBadFile;
+    }
+    table.fileName = std::filesystem::path(p->file).filename().string();
+    auto doc = print::composeSession(table);
+    table.close();
+    if (!doc) {
+        ctx.err << p->file << ": cannot be read\n";
+        return kBadFile;
+    }
+    if (p->text) {
+        for (const auto& line : print::documentLines(*doc))
+            ctx.out << line << "\n";
+        return kOk;
+    }
+    return printOnQt(ctx, *p, *doc);
+}
+
+}  // namespace
+
+void registerPrintCommands(Registry& registry) {
+    registry.add(
+        {"print",
+         "print FILE.LX2 (--text | --pdf OUT.pdf | --printer NAME) [--font NAME] "
+         "[--size N] [--bold] [--italic]",
+         "Prints the session as a table: a page head with the name and total time, one row\n"
+         "per regular segment, a block per Biofeedback control segment and a row per\n"
+         "Supplemental Command segment, each table under its own head lines.\n\n"
+         "  --text           write the composed lines to stdout, fields separated by ','\n"
+         "  --pdf OUT.pdf    print into a PDF file (landscape)\n"
+         "  --printer NAME   print on the named printer\n"
+         "  --font NAME, --size N, --bold, --italic\n"
+         "                   the printer font; by default the one kept in the settings\n"
+         "                   file of the program's folder. A font that is not installed\n"
+         "                   is refused (exit 3).\n\n"
+         "A print that fails reports \"Printing Error\" and exits 2; a PDF cut short is removed.\n",
+         runPrint});
+}
 
 }  // namespace lumivex::cli
