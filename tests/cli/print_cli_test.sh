@@ -2,6 +2,7 @@
 # print: the composed lines, and a PDF read back with pdftotext whose fields
 # stand in their columns.
 set -u
+export LC_ALL=C  # decimal points in the coordinates that pdftotext gives
 CLI="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -154,11 +155,11 @@ has "the PDF uses the font" "DejaVuSerif-Bold" "$(pdffonts "$work/serif.pdf")"
 mkdir -p "$work/app"
 printf '2\r\n0\r\n0\r\n"False"\r\n"False"\r\n7\r\n1\r\n2\r\n"False"\r\n%s\r\n%s\r\n%s\r\n%s\r\n%s\r\n0\r\n%s\r\n' \
     "0,15,30,95,243,98,96,104" "15,131,60,25,0,17,1,2" "2,85,60,71,0,192,255,255" \
-    '1,"7.83",0,"15.66",0,"273.2"' '0,"200",0,"192",0,"37"' '"DejaVu Sans Mono",9,#FALSE#,#TRUE#,0' \
+    '1,"7.83",0,"15.66",0,"273.2"' '0,"200",0,"192",0,"37"' '"DejaVu Sans Mono",9,#TRUE#,#FALSE#,0' \
     >"$work/app/Lumivex.In2"
 "$CLI" print "$work/Demo.LX2" --pdf "$work/mono.pdf" >"$work/out"
-has "settings font reported" "font DejaVu Sans Mono 9 italic" "$(cat "$work/out")"
-has "settings font used" "DejaVuSansMono-Oblique" "$(pdffonts "$work/mono.pdf")"
+has "settings font reported" "font DejaVu Sans Mono 9 bold" "$(cat "$work/out")"
+has "settings font used" "DejaVuSansMono-Bold" "$(pdffonts "$work/mono.pdf")"
 "$CLI" print "$work/Demo.LX2" --pdf "$work/x.pdf" --font "No Such Font" 2>"$work/err"
 check "an unknown font is refused" 3 $?
 has "font refusal text" "Font name <No Such Font> can not be used" "$(cat "$work/err")"
