@@ -185,6 +185,7 @@ void EditorPanel::buildBoxes() {
         auto* b = new QPushButton(tr(runCaptions[i]), this);
         b->setObjectName(runNames[i]);
         b->setEnabled(false);
+        b->setVisible(false);  // shown while the device follows the editor
         connect(b, &QPushButton::clicked, this, [this, i] { emit runClicked(i); });
         runButtons_[i] = b;
         other->addWidget(b);

@@ -18,6 +18,9 @@
 #include <QVBoxLayout>
 
 #include "editor_panel.h"
+#include "link/senders.h"
+#include "qt_serial_port.h"
+#include <QProgressBar>
 #include "file_manager_window.h"
 #include "panels.h"
 #include "session/startup.h"
@@ -58,6 +61,15 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), 
     if (start == "/" || start.isEmpty()) start = QDir::homePath();
     files_->setSessionFolder(start.toStdString());
 
+    port_ = std::make_unique<qt::QtSerialPort>(qt::PortMap::detect());
+    device_ = std::make_unique<link::DeviceLink>(*port_, app_.pump, app_.prompter(), app_.clock,
+                                                 app_.folder.file(platform::names::kRunFile));
+    device_->link.setCommPortNum(app_.settings.commPortNum);
+    device_->link.initTransferRate(app_.settings.transferRate);
+    device_->runner.setRepeatDelay(app_.settings.repeatDelay);
+    device_->runner.setDontRepeat(app_.settings.dontRepeat);
+    device_->link.sensorView().relay = app_.settings.sendQlData;
+
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setSpacing(6);
@@ -68,9 +80,16 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), 
     layout->addWidget(boundaries_);
     buildSessionArea(layout);
     buildTimePanel(layout);
+    auto* statusRow = new QHBoxLayout;
     status_ = new QLabel(tr("No session open. Use File > New or File > Open."), central);
     status_->setObjectName("fraStatus");
-    layout->addWidget(status_);
+    runProgress_ = new QProgressBar(central);
+    runProgress_->setObjectName("fraProgBar1");
+    runProgress_->setRange(0, 100);
+    runProgress_->hide();
+    statusRow->addWidget(status_, 1);
+    statusRow->addWidget(runProgress_);
+    layout->addLayout(statusRow);
     layout->addStretch();
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(central);
@@ -86,6 +105,11 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), 
     timer_.setObjectName("Timer1");
     timer_.setInterval(10);
     connect(&timer_, &QTimer::timeout, this, &MainWindow::onTick);
+    device_->link.onIntervalChanged = [this] { timer_.setInterval(device_->link.timerIntervalMs()); };
+    device_->link.onLockoutChanged = [this] { applyLockout(); };
+    device_->runner.onChanged = [this] { showRunView(); };
+    device_->runner.onPassEnded = [this] { editorPanel_->parkSlider(); };
+    connect(editorPanel_, &EditorPanel::runClicked, this, &MainWindow::runButton);
     timer_.start();
 
     hideSession();
@@ -282,7 +306,7 @@ void MainWindow::buildMenus() {
     addCommand(util, "mnuConvSX", tr("Convert S&X file to binary format"));
     addCommand(util, "mnuViewADC", tr("View &ADC Data"))->setCheckable(true);
     addCommand(util, "mnuViewBuffer", tr("View &Buffer Codes"))->setCheckable(true);
-    addCommand(util, "mnuViewRealTime", tr("View &Real Time Updates"));
+    addCommand(util, "mnuViewRealTime", tr("View &Real Time Updates"), &MainWindow::toggleRealTime);
     addCommand(util, "mnuRepeatDelay", tr("Ad&just segment repeat time delay"));
     addCommand(util, "mnuSoundTables", tr("Edit S&ound Tables"));
     addCommand(util, "mnuSupplemental", tr("Edit Su&pplemental Commands"));
@@ -348,7 +372,7 @@ void MainWindow::toolbarClick(int index, int button) {
         case 8: action(button == 2 ? "mnuSupplemental" : "mnuBiofeedback")->trigger(); break;
         case 9: openNew_->open(); break;
         case 10: action(engineering_ ? "mnuConvSX" : "mnuConvFormat")->trigger(); break;
-        case 11: action("mnuViewRealTime")->trigger(); break;
+        case 11: setRealTimeViewing(!realTimeViewing()); break;
         default: break;
     }
 }
@@ -377,6 +401,11 @@ session::Settings MainWindow::currentSettings() const {
     s.windowTop = std::max(0.0, std::round(pixelsToTwips(y(), dpi)));
     s.windowLeft = std::max(0.0, std::round(pixelsToTwips(x(), dpi)));
     s.viewAdcData = action("mnuViewADC")->isChecked();
+    s.commPortNum = device_->link.commPortNum();
+    s.transferRate = device_->link.transferRate();
+    s.repeatDelay = device_->runner.repeatDelay();
+    s.dontRepeat = device_->runner.dontRepeat();
+    s.sendQlData = device_->link.sensorView().relay;
     s.viewBufferCodes = action("mnuViewBuffer")->isChecked();
     return s;
 }
@@ -386,6 +415,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (gridFrame_->isVisible()) storeEditor();
     session::ShutdownHooks hooks;
     hooks.currentSettings = [this] { return currentSettings(); };
+    // The device hears its closing Stop when the link is open; the queue drains
+    // before the port closes. A closed port is not opened just for that.
+    hooks.closeLink = [this] {
+        device_->runner.cancel();
+        if (device_->link.isOpen()) {
+            device_->link.queuePacket(link::stopPacket());
+            device_->link.waitUntil([this] { return device_->link.queue().empty(); });
+        }
+        device_->link.closeCommPort();
+    };
     if (!files_->exit(hooks)) {
         event->ignore();
         return;

@@ -9,6 +9,7 @@
 #include "app_context.h"
 #include "editing/engineering_mode.h"
 #include "editing/global_edit.h"
+#include "link/device_link.h"
 #include "session/file_commands.h"
 #include "session/table_ops.h"
 #include "editing/segment_editor.h"
@@ -19,6 +20,7 @@ class QMenu;
 class QSlider;
 class QSpinBox;
 class QFrame;
+class QProgressBar;
 class QVBoxLayout;
 
 namespace lumivex::ui {
@@ -57,6 +59,10 @@ public:
     OpenNewPanel* openNewPanel() const { return openNew_; }
     FileManagerWindow* fileManager() const { return fileManager_; }
     session::FileCommands& fileCommands() { return *files_; }
+    link::DeviceLink& device() { return *device_; }
+    // Real-time viewing: the device follows the editor.
+    void setRealTimeViewing(bool on);
+    bool realTimeViewing() const { return device_->runner.viewing(); }
     BoundariesPanel* boundariesPanel() const { return boundaries_; }
     editing::SegmentEditor& editor() { return editor_; }
     QString totalTimeText() const;
@@ -121,6 +127,11 @@ private:
     void cmdPaste();
     void cmdSelectAll();
     void cmdSelectBoundaries();
+    void runButton(int which);
+    void toggleRealTime() { setRealTimeViewing(!realTimeViewing()); }
+    void showRunView();
+    void applyLockout();
+    void sendPreviewIfViewing();
     void applyBoundaries(const QString& start, const QString& finish);
     void cmdInsert();
     void cmdDelete();
@@ -139,6 +150,9 @@ private:
     FileManagerWindow* fileManager_ = nullptr;
     ProcessLauncher launcher_;
     std::unique_ptr<session::FileCommands> files_;
+    std::unique_ptr<platform::SerialPort> port_;
+    std::unique_ptr<link::DeviceLink> device_;
+    QProgressBar* runProgress_ = nullptr;
     OpenNewPanel* openNew_ = nullptr;
     BoundariesPanel* boundaries_ = nullptr;
     QLabel* sessionName_ = nullptr;

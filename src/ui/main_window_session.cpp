@@ -1,5 +1,6 @@
 // The main window's session table and segment editor.
 #include <QAction>
+#include <QPushButton>
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
@@ -16,11 +17,16 @@ using namespace editing;
 void MainWindow::onTick() {
     // The heading of the global parameter flashes while global mode is on.
     // About three flashes a second at the 10 ms tick.
-    if (global_.on() && ++flashTicks_ >= 30) {
-        flashTicks_ = 0;
-        global_.tick();
-        editorPanel_->setGlobalMarking(global_.param(), global_.headingMarked());
-    }
+    link::TickHooks hooks;
+    hooks.flashLabels = [this] {
+        if (global_.on() && ++flashTicks_ >= 30) {
+            flashTicks_ = 0;
+            global_.tick();
+            editorPanel_->setGlobalMarking(global_.param(), global_.headingMarked());
+        }
+    };
+    device_->tick(hooks);
+    if (device_->runner.active()) showRunView();
 }
 
 void MainWindow::showSession() {
@@ -110,6 +116,7 @@ void MainWindow::storeEditor() {
         updateCommandStates();
     }
     refreshTimes();
+    sendPreviewIfViewing();
 }
 
 void MainWindow::refreshTimes() {
@@ -215,7 +222,10 @@ void MainWindow::updateCommandStates() {
     for (const auto& [name, on] : states) {
         if (QAction* a = action(name)) a->setEnabled(on);
     }
-    editorPanel_->setRunButtonsEnabled(c.run);
+    if (realTimeViewing()) {
+        editorPanel_->runButton(0)->setVisible(gridFrame_->isVisible());
+        editorPanel_->runButton(1)->setVisible(gridFrame_->isVisible());
+    }
     sessionName_->setText(open ? QString::fromStdString(app_.table.fileName) : QString());
 }
 
