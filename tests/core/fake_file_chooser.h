@@ -22,6 +22,7 @@ class FakeFileChooser : public platform::FileChooser {
         std::string name;
         std::string rename = {};
         std::optional<std::filesystem::path> folder = {};  // none: the folder shown
+        std::vector<std::filesystem::path> sendList = {};   // the send list (Send Sound Data)
     };
 
     void visit(std::vector<Press> presses) { visits_.push_back(std::move(presses)); }
@@ -42,6 +43,7 @@ class FakeFileChooser : public platform::FileChooser {
             if (p.folder) choice.folder = *p.folder;
             choice.name = p.name;
             choice.rename = p.rename;
+            choice.sendList = p.sendList;
             platform::ChooserReply reply = onAction(choice);
             replies.push_back(reply);
             if (reply.name) choice.name = *reply.name;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumivex::platform {
 
@@ -54,6 +55,8 @@ struct ChooserChoice {
     std::filesystem::path folder;
     std::string name;    // the name box
     std::string rename;  // the rename box
+    // The sound files listed to send (Send Sound Data), in list order.
+    std::vector<std::filesystem::path> sendList = {};
     bool operator==(const ChooserChoice&) const = default;
 };
 
