@@ -1,3 +1,10 @@
 # Window sources of the device panels.
 list(APPEND LUMIVEX_UI_SOURCES
+  conversion_panel.cpp
+  jump_slider.cpp
+  panel_caption.h
+  port_panel.cpp
+  random_prefs_window.cpp
+  rate_panel.cpp
+  repeat_delay_panel.cpp
 )

@@ -1,1 +1,2 @@
 # Window tests of the device panels (lumivex_ui_test(name)).
+lumivex_ui_test(device_panels_test)

@@ -1,0 +1,77 @@
+#include "conversion_panel.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "link/runner.h"
+#include "panel_caption.h"
+
+namespace lumivex::ui {
+
+ConversionPanel::ConversionPanel(QWidget* parent) : QFrame(parent) {
+    setObjectName("fraProgBar1");
+    setFrameShape(QFrame::Box);
+    auto* v = new QVBoxLayout(this);
+    caption_ = panelCaption(tr("File Conversion in Progress"), "lblProgBarCaption", this);
+    v->addWidget(caption_);
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName("ProgressBar1");
+    bar_->setTextVisible(false);
+    bar_->setMinimumWidth(280);
+    v->addWidget(bar_);
+    text_ = new QLabel(this);
+    text_->setObjectName("lblProgText");
+    v->addWidget(text_);
+    fileName_ = new QLabel(this);
+    fileName_->setObjectName("lblProgFile");
+    // Long paths are cut in the middle rather than widening the panel.
+    fileName_->setMinimumWidth(280);
+    fileName_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    v->addWidget(fileName_);
+    hide();
+}
+
+void ConversionPanel::started(int total) {
+    caption_->show();
+    bar_->setRange(0, total > 0 ? total : 1);
+    bar_->setValue(0);
+    text_->setText(tr("Converting file..."));
+    fileName_->clear();
+    fileName_->setToolTip({});
+    show();
+    raise();
+}
+
+void ConversionPanel::fileStarted(int index, const std::filesystem::path& oldFile) {
+    const QString name = QString::fromStdString(oldFile.filename().string());
+    const QString full = QString::fromStdString(oldFile.string());
+    fileName_->setText(fileName_->fontMetrics().elidedText(name, Qt::ElideMiddle, std::max(fileName_->width(), fileName_->minimumWidth())));
+    fileName_->setToolTip(full);
+    bar_->setValue(std::min(index, bar_->maximum()));
+    // The conversion runs on this thread: let the panel paint before the
+    // file's questions and work. Input waits, so no second command starts
+    // in the middle of a conversion.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ConversionPanel::finished() { hide(); }
+
+void ConversionPanel::showRunView(const link::RunView& view) {
+    if (!view.progressShown) {
+        hide();
+        return;
+    }
+    caption_->hide();
+    fileName_->clear();
+    fileName_->setToolTip({});
+    bar_->setRange(0, 100);
+    bar_->setValue(std::clamp(view.progressValue, 0, 100));
+    text_->setText(QString::fromStdString(view.progressText));
+    show();
+    raise();
+}
+
+}  // namespace lumivex::ui
