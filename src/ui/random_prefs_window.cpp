@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -84,6 +85,7 @@ void RandomPrefsWindow::buildColumns(QGridLayout* grid) {
             label->setFrameShadow(QFrame::Sunken);
             label->setAlignment(Qt::AlignCenter);
             label->setFocusPolicy(Qt::StrongFocus);
+            label->setCursor(Qt::PointingHandCursor);
             label->setAccessibleName(tr(kHeadings[c]).replace('\n', ' ') + ' ' +
                                      (k == 0 ? tr("Maximum") : tr("Minimum")));
             label->setEnabled(form_.enabled(c));
@@ -102,6 +104,11 @@ void RandomPrefsWindow::buildColumns(QGridLayout* grid) {
         slider->setAccessibleName(k == 0 ? tr("Maximum") : tr("Minimum"));
         sliders_[static_cast<std::size_t>(k)] = slider;
         grid->addWidget(slider, kSliderRow + k, 1);
+        // Which slider sets which limit, beside them while they show.
+        auto* caption = new QLabel(k == 0 ? tr("Maximum") : tr("Minimum"), this);
+        caption->setObjectName(QString("lblRndSlider_%1").arg(k));
+        grid->addWidget(caption, kSliderRow + k, 0);
+        sliderCaptions_[static_cast<std::size_t>(k)] = caption;
         // Keep the rows when the sliders hide, so the window does not jump.
         grid->setRowMinimumHeight(kSliderRow + k, slider->sizeHint().height());
         connect(slider, &QSlider::valueChanged, this, [this, k](int value) { sliderMoved(k, value); });
@@ -149,6 +156,17 @@ void RandomPrefsWindow::labelClicked(int column) {
         grid_->removeWidget(slider);
         grid_->addWidget(slider, kSliderRow + k, column + 1);
         slider->show();
+        sliderCaptions_[static_cast<std::size_t>(k)]->show();
+    }
+    markSelected(column);
+}
+
+void RandomPrefsWindow::markSelected(int column) {
+    for (int i = 0; i < 2 * kColumnCount; ++i) {
+        ClickLabel* label = labels_[static_cast<std::size_t>(i)];
+        QFont font = label->font();
+        font.setBold(i / 2 == column);
+        label->setFont(font);
     }
 }
 
@@ -162,6 +180,8 @@ void RandomPrefsWindow::hideSliders() {
         slider->hide();
         slider->setProperty("column", -1);
     }
+    for (QLabel* caption : sliderCaptions_) caption->hide();
+    markSelected(-1);
 }
 
 void RandomPrefsWindow::showLabels() {

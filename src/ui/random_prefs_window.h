@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QGridLayout;
+class QLabel;
 class QPushButton;
 class QSlider;
 
@@ -46,6 +47,7 @@ private:
     void labelClicked(int column);
     void sliderMoved(int slider, int value);
     void hideSliders();
+    void markSelected(int column);
     void showLabels();
     void okayClicked();
 
@@ -57,6 +59,7 @@ private:
     std::array<QCheckBox*, editing::kColumnCount> enable_{};
     std::array<ClickLabel*, 2 * editing::kColumnCount> labels_{};
     std::array<QSlider*, 2> sliders_{};
+    std::array<QLabel*, 2> sliderCaptions_{};
     std::array<QCheckBox*, editing::kOptionCount> options_{};
     QPushButton* okay_ = nullptr;
     QPushButton* cancel_ = nullptr;

@@ -145,6 +145,8 @@ void DevicePanelsTest::randomPrefsOkayWritesWhatTheWindowShows() {
     QCOMPARE(w.slider(0)->maximum(), 15);
     QCOMPARE(w.slider(0)->value(), 15);
     QCOMPARE(w.slider(1)->value(), 0);
+    QVERIFY(w.paramLabel(2)->font().bold() && w.paramLabel(3)->font().bold());
+    QVERIFY(!w.paramLabel(0)->font().bold());
     w.slider(0)->setValue(12);
     w.slider(1)->setValue(3);
     QCOMPARE(w.paramLabel(2)->text(), QString("12"));
