@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 namespace lumivex::cli {
@@ -27,6 +28,24 @@ Answer StderrPrompter::show(const platform::Message& message) {
 const Command* Registry::find(const std::string& name) const {
     auto it = commands_.find(name);
     return it == commands_.end() ? nullptr : &it->second;
+}
+
+// Opens a session file for a command; reports and returns an exit code when it
+// cannot be used.
+int openSession(Context& ctx, const std::string& path, session::SegmentTable& table) {
+    std::string error;
+    switch (table.open(path, &error)) {
+        case session::SegmentTable::OpenResult::Ok:
+            table.fileName = std::filesystem::path(path).filename().string();
+            return kOk;
+        case session::SegmentTable::OpenResult::CannotOpen:
+            ctx.err << path << ": " << error << "\n";
+            return kBadFile;
+        case session::SegmentTable::OpenResult::BadLength:
+            printMessage(ctx.err, session::badSessionFileMessage());
+            return kBadFile;
+    }
+    return kBadFile;
 }
 
 std::optional<int> parseInt(const std::string& text) {

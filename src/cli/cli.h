@@ -10,6 +10,7 @@
 #include "platform/app_folder.h"
 #include "platform/prompter.h"
 #include "session/segment_record.h"
+#include "session/segment_table.h"
 
 namespace lumivex::cli {
 
@@ -55,6 +56,10 @@ public:
 private:
     std::map<std::string, Command> commands_;
 };
+
+// Opens a session file for a command; reports and returns an exit code when it
+// cannot be used.
+int openSession(Context& ctx, const std::string& path, session::SegmentTable& table);
 
 // Helpers for command arguments.
 std::optional<int> parseInt(const std::string& text);

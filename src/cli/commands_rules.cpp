@@ -13,22 +13,6 @@ namespace {
 using session::OpStatus;
 using session::SegmentTable;
 
-int openTable(Context& ctx, const std::string& path, SegmentTable& table) {
-    std::string error;
-    switch (table.open(path, &error)) {
-        case SegmentTable::OpenResult::Ok:
-            table.fileName = std::filesystem::path(path).filename().string();
-            return kOk;
-        case SegmentTable::OpenResult::CannotOpen:
-            ctx.err << path << ": " << error << "\n";
-            return kBadFile;
-        case SegmentTable::OpenResult::BadLength:
-            printMessage(ctx.err, session::badSessionFileMessage());
-            return kBadFile;
-    }
-    return kBadFile;
-}
-
 bool inTable(Context& ctx, const SegmentTable& table, int seg) {
     if (seg >= 1 && seg <= table.count()) return true;
     ctx.err << "Segment " << seg << " is not in the session (1.." << table.count() << ").\n";
@@ -46,7 +30,7 @@ int prepare(Context& ctx, const Args& args, const Command& cmd, std::size_t segA
         segs.push_back(*v);
     }
     if (segArgs == 2 && segs[0] > segs[1]) return usageError(ctx, cmd, "FIRST is after LAST");
-    if (int rc = openTable(ctx, args[0], table)) return rc;
+    if (int rc = openSession(ctx, args[0], table)) return rc;
     for (int s : segs) {
         if (!inTable(ctx, table, s)) return kRefused;
     }

@@ -19,24 +19,6 @@ using editing::SegmentEditor;
 using session::SegmentRecord;
 using session::SegmentTable;
 
-// Opens a session file for a command; reports and returns an exit code when it
-// cannot be used.
-int openSession(Context& ctx, const std::string& path, SegmentTable& table) {
-    std::string error;
-    switch (table.open(path, &error)) {
-        case SegmentTable::OpenResult::Ok:
-            table.fileName = std::filesystem::path(path).filename().string();
-            return kOk;
-        case SegmentTable::OpenResult::CannotOpen:
-            ctx.err << path << ": " << error << "\n";
-            return kBadFile;
-        case SegmentTable::OpenResult::BadLength:
-            printMessage(ctx.err, session::badSessionFileMessage());
-            return kBadFile;
-    }
-    return kBadFile;
-}
-
 std::string totalTime(const SegmentTable& table) {
     return session::hms(table.times(table.count()).total);
 }
