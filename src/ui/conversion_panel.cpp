@@ -48,7 +48,8 @@ void ConversionPanel::started(int total) {
 void ConversionPanel::fileStarted(int index, const std::filesystem::path& oldFile) {
     const QString name = QString::fromStdString(oldFile.filename().string());
     const QString full = QString::fromStdString(oldFile.string());
-    fileName_->setText(fileName_->fontMetrics().elidedText(name, Qt::ElideMiddle, std::max(fileName_->width(), fileName_->minimumWidth())));
+    fileName_->setText(fileName_->fontMetrics().elidedText(
+        name, Qt::ElideMiddle, std::max(fileName_->width(), fileName_->minimumWidth())));
     fileName_->setToolTip(full);
     bar_->setValue(std::min(index, bar_->maximum()));
     // The conversion runs on this thread: let the panel paint before the
@@ -57,7 +58,9 @@ void ConversionPanel::fileStarted(int index, const std::filesystem::path& oldFil
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void ConversionPanel::finished() { hide(); }
+void ConversionPanel::finished() {
+    hide();
+}
 
 void ConversionPanel::showRunView(const link::RunView& view) {
     if (!view.progressShown) {

@@ -18,7 +18,7 @@ namespace lumivex::ui {
 // run shows its progress in the same panel, without the caption.
 class ConversionPanel : public QFrame, public session::ConversionProgress {
     Q_OBJECT
-public:
+  public:
     explicit ConversionPanel(QWidget* parent = nullptr);
 
     // session::ConversionProgress, called by session::convertFolder.
@@ -34,7 +34,7 @@ public:
     QLabel* fileName() const { return fileName_; }
     QProgressBar* bar() const { return bar_; }
 
-private:
+  private:
     QLabel* caption_;
     QLabel* text_;
     QLabel* fileName_;

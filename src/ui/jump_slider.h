@@ -9,13 +9,13 @@ namespace lumivex::ui {
 // gives the same values as the device tools always did, whatever the screen.
 class JumpSlider : public QSlider {
     Q_OBJECT
-public:
+  public:
     explicit JumpSlider(QWidget* parent = nullptr);
 
     // The value a right-button release at `xPixels` gives.
     int jumpValue(double xPixels) const;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 };

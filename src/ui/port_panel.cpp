@@ -34,7 +34,9 @@ PortPanel::PortPanel(link::Link& link, link::PortPanel& model, QWidget* parent)
     showModel();
 }
 
-PortPanel::~PortPanel() { model_.onChanged = nullptr; }
+PortPanel::~PortPanel() {
+    model_.onChanged = nullptr;
+}
 
 bool PortPanel::open() {
     raise();

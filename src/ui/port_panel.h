@@ -17,7 +17,7 @@ namespace lumivex::ui {
 // `model` (the device link's) and takes its change notifications.
 class PortPanel : public QFrame {
     Q_OBJECT
-public:
+  public:
     PortPanel(link::Link& link, link::PortPanel& model, QWidget* parent = nullptr);
     ~PortPanel() override;
 
@@ -30,11 +30,11 @@ public:
     QRadioButton* option(int index) const { return options_.at(static_cast<std::size_t>(index)); }
     QPushButton* okay() const { return okay_; }
 
-signals:
+  signals:
     // The user chose port `number` (1..4).
     void portChosen(int number);
 
-private:
+  private:
     void showModel();
     void choose(int index);
 

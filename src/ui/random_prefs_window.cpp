@@ -14,14 +14,16 @@
 #include "platform/prompter.h"
 
 namespace lumivex::ui {
-using editing::RandomPrefs;
 using editing::kColumnCount;
 using editing::kOptionCount;
+using editing::RandomPrefs;
 namespace randomtexts = editing::randomtexts;
 
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // Grid rows: headings, "Enable" boxes, maximum labels, minimum labels, then
 // the two sliders under the column being set.
@@ -111,7 +113,8 @@ void RandomPrefsWindow::buildColumns(QGridLayout* grid) {
         sliderCaptions_[static_cast<std::size_t>(k)] = caption;
         // Keep the rows when the sliders hide, so the window does not jump.
         grid->setRowMinimumHeight(kSliderRow + k, slider->sizeHint().height());
-        connect(slider, &QSlider::valueChanged, this, [this, k](int value) { sliderMoved(k, value); });
+        connect(slider, &QSlider::valueChanged, this,
+                [this, k](int value) { sliderMoved(k, value); });
     }
 }
 
@@ -147,7 +150,8 @@ void RandomPrefsWindow::labelClicked(int column) {
         // Placing the thumb on the label's value is no change of the value.
         QSignalBlocker block(slider);
         slider->setRange(setup->setup.min, setup->setup.max);
-        slider->setTickPosition(setup->setup.tickEvery > 0 ? QSlider::TicksBelow : QSlider::NoTicks);
+        slider->setTickPosition(setup->setup.tickEvery > 0 ? QSlider::TicksBelow
+                                                           : QSlider::NoTicks);
         slider->setTickInterval(setup->setup.tickEvery);
         slider->setSingleStep(1);
         slider->setPageStep(setup->setup.tickEvery > 0 ? setup->setup.tickEvery : 10);
@@ -180,12 +184,14 @@ void RandomPrefsWindow::hideSliders() {
         slider->hide();
         slider->setProperty("column", -1);
     }
-    for (QLabel* caption : sliderCaptions_) caption->hide();
+    for (QLabel* caption : sliderCaptions_)
+        caption->hide();
     markSelected(-1);
 }
 
 void RandomPrefsWindow::showLabels() {
-    for (int i = 0; i < 2 * kColumnCount; ++i) labels_[static_cast<std::size_t>(i)]->setText(qs(form_.label(i)));
+    for (int i = 0; i < 2 * kColumnCount; ++i)
+        labels_[static_cast<std::size_t>(i)]->setText(qs(form_.label(i)));
 }
 
 void RandomPrefsWindow::okayClicked() {

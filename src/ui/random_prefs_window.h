@@ -25,7 +25,7 @@ class ClickLabel;
 // them to `file` and closes (Accepted), "Cancel" closes without writing.
 class RandomPrefsWindow : public QDialog {
     Q_OBJECT
-public:
+  public:
     RandomPrefsWindow(const editing::RandomPrefs& loaded, std::filesystem::path file,
                       platform::Prompter& prompter, QWidget* parent = nullptr);
 
@@ -40,7 +40,7 @@ public:
     QPushButton* okayButton() const { return okay_; }
     QPushButton* cancelButton() const { return cancel_; }
 
-private:
+  private:
     void buildColumns(QGridLayout* grid);
     QWidget* buildOptions();
     void columnEnabled(int column, bool on);

@@ -34,7 +34,8 @@ RatePanel::RatePanel(link::Link& link, QWidget* parent) : QFrame(parent), link_(
     okay_->setDefault(true);
     g->addWidget(okay_, 3, 0, 1, 2, Qt::AlignHCenter);
     g->setRowStretch(4, 1);
-    connect(slider_, &QSlider::valueChanged, this, [this](int value) { link_.setTransferRate(value); });
+    connect(slider_, &QSlider::valueChanged, this,
+            [this](int value) { link_.setTransferRate(value); });
     connect(okay_, &QPushButton::clicked, this, &QWidget::hide);
     hide();
 }

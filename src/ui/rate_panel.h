@@ -16,7 +16,7 @@ class JumpSlider;
 // 10 ms times its value (1 faster .. 6 slower) as it moves.
 class RatePanel : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit RatePanel(link::Link& link, QWidget* parent = nullptr);
 
     // Shows the panel with the slider at the link's rate.
@@ -25,7 +25,7 @@ public:
     JumpSlider* slider() const { return slider_; }
     QPushButton* okay() const { return okay_; }
 
-private:
+  private:
     link::Link& link_;
     JumpSlider* slider_;
     QPushButton* okay_;

@@ -11,11 +11,13 @@
 
 namespace lumivex::ui {
 
-RepeatDelayPanel::RepeatDelayPanel(link::Runner& runner, QWidget* parent) : QFrame(parent), runner_(runner) {
+RepeatDelayPanel::RepeatDelayPanel(link::Runner& runner, QWidget* parent)
+    : QFrame(parent), runner_(runner) {
     setObjectName("fraSegRepeatTime");
     setFrameShape(QFrame::Box);
     auto* g = new QGridLayout(this);
-    g->addWidget(panelCaption(tr("Delay for repeating segments"), "lblSegRepeatTimeCaption", this), 0, 0, 1, 2);
+    g->addWidget(panelCaption(tr("Delay for repeating segments"), "lblSegRepeatTimeCaption", this),
+                 0, 0, 1, 2);
     slider_ = new JumpSlider(this);
     slider_->setObjectName("sldReptDelay");
     slider_->setRange(0, 10);
@@ -54,8 +56,10 @@ void RepeatDelayPanel::open() {
     showRunner();
     show();
     raise();
-    if (slider_->isEnabled()) slider_->setFocus();
-    else dontRepeat_->setFocus();
+    if (slider_->isEnabled())
+        slider_->setFocus();
+    else
+        dontRepeat_->setFocus();
 }
 
 }  // namespace lumivex::ui

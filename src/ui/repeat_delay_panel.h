@@ -18,7 +18,7 @@ class JumpSlider;
 // turns the slider off. Both act on the runner at once.
 class RepeatDelayPanel : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit RepeatDelayPanel(link::Runner& runner, QWidget* parent = nullptr);
 
     // Shows the panel with the runner's settings.
@@ -28,11 +28,11 @@ public:
     QCheckBox* dontRepeat() const { return dontRepeat_; }
     QPushButton* okay() const { return okay_; }
 
-signals:
+  signals:
     // A setting changed (the main window keeps both in the settings file).
     void changed();
 
-private:
+  private:
     void showRunner();
 
     link::Runner& runner_;

@@ -1,5 +1,7 @@
 // Window tests of the device panels: random preferences, the conversion
 // progress panel, the port probe, the transfer rate and the repeat delay.
+#include <pty.h>
+#include <unistd.h>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,8 +12,6 @@
 #include <QSlider>
 #include <QtTest>
 #include <cstdint>
-#include <pty.h>
-#include <unistd.h>
 
 #include "click_label.h"
 #include "conversion_panel.h"
@@ -54,7 +54,7 @@ std::vector<std::uint8_t> oldRecord(std::int16_t number, float freq, const char*
 // Answers like a scripted prompter and notes what the progress panel showed
 // at the moment each box came up.
 class PanelWatcher : public platform::Prompter {
-public:
+  public:
     explicit PanelWatcher(ui::ConversionPanel& panel) : panel_(panel) {}
     platform::Answer show(const platform::Message& m) override {
         seen.push_back({panel_.isVisible(), panel_.caption()->text(), panel_.text()->text(),
@@ -69,7 +69,7 @@ public:
     std::vector<Seen> seen;
     ScriptedPrompter inner;
 
-private:
+  private:
     ui::ConversionPanel& panel_;
 };
 
@@ -83,7 +83,7 @@ void rightClick(QSlider* slider, int x) {
 
 class DevicePanelsTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void randomPrefsShowsTheLoadedRecord();
     void randomPrefsOkayWritesWhatTheWindowShows();
     void randomPrefsReopensDisabledPairsGreyed();
@@ -103,7 +103,8 @@ void DevicePanelsTest::randomPrefsShowsTheLoadedRecord() {
     ScriptedPrompter prompter;
     ui::RandomPrefsWindow w(editing::defaultRandomPrefs(), dir / "RndmPref.da2", prompter);
     QCOMPARE(w.windowTitle(), QString("Set Random Preferences"));
-    const char* labels[12] = {"20", "4", "15", "0", "20", "4", "15", "0", "350", "150", "1:00.0", "0:10.0"};
+    const char* labels[12] = {"20", "4", "15",  "0",   "20",     "4",
+                              "15", "0", "350", "150", "1:00.0", "0:10.0"};
     for (int i = 0; i < 12; ++i) {
         QCOMPARE(w.paramLabel(i)->objectName(), QString("lblRndParam_%1").arg(i));
         QCOMPARE(w.paramLabel(i)->text(), QString(labels[i]));
@@ -120,9 +121,11 @@ void DevicePanelsTest::randomPrefsShowsTheLoadedRecord() {
         QCOMPARE(w.optionBox(i)->text(), QString(options[i]));
         QVERIFY(w.optionBox(i)->isChecked());
     }
-    QCOMPARE(w.optionBox(5)->toolTip(),
-             QString("clearing box will force the starting value of a sgment to follow the finish value of "
-                     "the previous segment."));
+    QCOMPARE(
+        w.optionBox(5)->toolTip(),
+        QString(
+            "clearing box will force the starting value of a sgment to follow the finish value of "
+            "the previous segment."));
     QVERIFY(w.findChild<QGroupBox*>()->title() == "Check options to be randomized");
     QCOMPARE(w.okayButton()->text(), QString("Okay"));
     QCOMPARE(w.okayButton()->objectName(), QString("cmdRndm_0"));
@@ -211,7 +214,8 @@ void DevicePanelsTest::randomPrefsReopensDisabledPairsGreyed() {
     QVERIFY(!again.enableBox(5)->isChecked());
     QCOMPARE(again.paramLabel(2)->text(), QString("15"));
     QCOMPARE(again.paramLabel(3)->text(), QString("0"));
-    for (int i : {2, 3, 10, 11}) QVERIFY(!again.paramLabel(i)->isEnabled());
+    for (int i : {2, 3, 10, 11})
+        QVERIFY(!again.paramLabel(i)->isEnabled());
     QVERIFY(again.paramLabel(0)->isEnabled());
 }
 
@@ -261,7 +265,8 @@ void DevicePanelsTest::randomPrefsCancelWritesNothing() {
 void DevicePanelsTest::randomPrefsFailedWriteKeepsTheWindowOpen() {
     TempDir dir;
     ScriptedPrompter prompter;
-    ui::RandomPrefsWindow w(editing::defaultRandomPrefs(), dir / "missing" / "RndmPref.da2", prompter);
+    ui::RandomPrefsWindow w(editing::defaultRandomPrefs(), dir / "missing" / "RndmPref.da2",
+                            prompter);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.enableBox(4)->setChecked(false);
@@ -291,7 +296,8 @@ void DevicePanelsTest::conversionPanelFollowsARealConversion() {
     QVERIFY(panel.isHidden());
     PanelWatcher watcher(panel);
     watcher.inner.answer(platform::Answer::Yes);
-    auto report = session::convertFolder(folder.path(), platform::AppFolder(app.path()), watcher, panel);
+    auto report =
+        session::convertFolder(folder.path(), platform::AppFolder(app.path()), watcher, panel);
 
     QCOMPARE(report.end, session::ConversionReport::End::Finished);
     QCOMPARE(watcher.seen.size(), std::size_t(1));
@@ -378,7 +384,8 @@ void DevicePanelsTest::portPanelProbesAndChooses() {
 
     QVERIFY(panel.isVisible() || !panel.isHidden());
     QCOMPARE(panel.caption()->text(), QString("Available Ports"));
-    QCOMPARE(panel.caption()->palette().color(QPalette::WindowText), panel.palette().color(QPalette::WindowText));
+    QCOMPARE(panel.caption()->palette().color(QPalette::WindowText),
+             panel.palette().color(QPalette::WindowText));
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(panel.option(i)->objectName(), QString("optPortNum_%1").arg(i));
         QCOMPARE(panel.option(i)->text(), QString("COM%1 (fake)").arg(i + 1));
@@ -433,7 +440,8 @@ void DevicePanelsTest::portPanelShowsTheDeviceOfEachSlot() {
     QCOMPARE(panel.option(1)->text(), QString("COM2 (/nonexistent/ttyLumivex)"));
     QCOMPARE(panel.option(2)->text(), QString("COM3"));
     QVERIFY(panel.option(0)->isEnabled() && panel.option(0)->isChecked());
-    for (int i = 1; i < 4; ++i) QVERIFY(!panel.option(i)->isEnabled());
+    for (int i = 1; i < 4; ++i)
+        QVERIFY(!panel.option(i)->isEnabled());
     QVERIFY(!port.isOpen());
     ::close(slave);
     ::close(master);
@@ -447,7 +455,8 @@ void DevicePanelsTest::ratePanelSetsTheTimerInterval() {
     l.onIntervalChanged = [&] { ++intervalChanges; };
     ui::RatePanel panel(l);
     QCOMPARE(panel.objectName(), QString("fraChngTIrate"));
-    QCOMPARE(panel.findChild<QLabel*>("lblChngTIrateCaption")->text(), QString("Data Transfer Rate"));
+    QCOMPARE(panel.findChild<QLabel*>("lblChngTIrateCaption")->text(),
+             QString("Data Transfer Rate"));
     QCOMPARE(panel.findChild<QLabel*>("lblXferFaster")->text(), QString("Faster"));
     QCOMPARE(panel.findChild<QLabel*>("lblXferSlower")->text(), QString("Slower"));
     QCOMPARE(panel.okay()->objectName(), QString("cmdXferSpeed"));
@@ -498,7 +507,8 @@ void DevicePanelsTest::repeatDelayPanelSetsTheRunner() {
     runner.setRepeatDelay(5);
     ui::RepeatDelayPanel panel(runner);
     QCOMPARE(panel.objectName(), QString("fraSegRepeatTime"));
-    QCOMPARE(panel.findChild<QLabel*>("lblSegRepeatTimeCaption")->text(), QString("Delay for repeating segments"));
+    QCOMPARE(panel.findChild<QLabel*>("lblSegRepeatTimeCaption")->text(),
+             QString("Delay for repeating segments"));
     QCOMPARE(panel.dontRepeat()->objectName(), QString("chkNoRepeat"));
     QCOMPARE(panel.dontRepeat()->text(), QString("Don't repeat"));
     QCOMPARE(panel.okay()->objectName(), QString("cmdRptSegOkay"));
