@@ -93,6 +93,8 @@ void BfPanel::buildColumns(QGridLayout* grid) {
         auto* head = new QLabel(caption, this);
         head->setAlignment(Qt::AlignCenter);
         head->setWordWrap(true);
+        // Long captions wrap onto a second line; keep room for it at any scale.
+        head->setMinimumHeight(head->fontMetrics().lineSpacing() * 2 + 2);
         grid->addWidget(head, 0, c + 1, Qt::AlignBottom);
         auto* s =
             special::valueLabel(this, QString("lblQLsensor_%1").arg(c), caption + tr(" sensor"), 6);
@@ -158,7 +160,8 @@ void BfPanel::buildSensitivities(QGridLayout* grid) {
         editor_.sliderMoved(value);
         refresh();
     });
-    grid->addWidget(sensRow_, 2, 1, 1, editing::kSensInputs);
+    // The row reaches into the stretch column so the slider can sit under the last input.
+    grid->addWidget(sensRow_, 2, 1, 1, editing::kSensInputs + 1);
     grid->setColumnStretch(editing::kSensInputs + 1, 1);
 }
 

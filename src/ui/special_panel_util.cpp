@@ -32,7 +32,8 @@ QWidget* sliderRow(QWidget* parent, QSlider*& slider, QLineEdit*& typed, const Q
     typed->setReadOnly(true);
     typed->setFocusPolicy(Qt::NoFocus);
     typed->setFixedWidth(typed->fontMetrics().horizontalAdvance("00000.0") + 12);
-    row->setFixedHeight(std::max(slider->sizeHint().height(), typed->sizeHint().height()) + 4);
+    // A margin above keeps the typed box clear of the labels' borders at any scale.
+    row->setFixedHeight(std::max(slider->sizeHint().height(), typed->sizeHint().height()) + 8);
     row->setMinimumWidth(slider->width() + typed->width() + 8);
     slider->hide();
     typed->hide();
@@ -45,7 +46,7 @@ void placeUnder(QWidget* row, QSlider* slider, QLineEdit* typed, QWidget* anchor
     const int centre = anchor->mapTo(panel, anchor->rect().center()).x() - row->x();
     const int room = row->width() - slider->width() - typed->width() - 6;
     const int x = std::clamp(centre - slider->width() / 2, 0, std::max(0, room));
-    slider->move(x, 2);
-    typed->move(x + slider->width() + 6, (row->height() - typed->height()) / 2);
+    slider->move(x, 4);
+    typed->move(x + slider->width() + 6, (row->height() - typed->height() + 4) / 2);
 }
 }  // namespace lumivex::ui::special

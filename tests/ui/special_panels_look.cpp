@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     testing::TempDir dir;
-    testing::writePattern(dir / "s.LX2", "R BF R SS R");
+    testing::writePattern(dir / "s.LX2", "R R SS R");
     platform::AppFolder appFolder{dir.path()};
     testing::ScriptedPrompter prompter;
     session::SegmentTable table;
@@ -51,7 +51,11 @@ int main(int argc, char** argv) {
 
     QWidget bfWindow;
     auto* bf = host<ui::BfPanel>(bfWindow, settings);
+    // A pair with the default settings, then opened from the table.
     table.current = 2;
+    bf->openFor(tableHost, false);
+    bf->storeButton()->click();
+    table.current = 3;  // the pair's second record
     bf->openFor(tableHost, true);
     bfWindow.show();
     bfWindow.adjustSize();
@@ -69,7 +73,7 @@ int main(int argc, char** argv) {
 
     QWidget ssWindow;
     auto* ss = host<ui::SsPanel>(ssWindow, settings);
-    table.current = 4;
+    table.current = 5;
     ss->openFor(tableHost, true);
     ssWindow.show();
     ssWindow.adjustSize();
