@@ -40,7 +40,8 @@ class BfPanel : public QFrame {
     // Opens on the table's current segment. From a Biofeedback cell of the
     // table (either record of the pair) the store button updates that pair;
     // from the menu or the toolbar it inserts a new pair before the current
-    // segment. `host` must outlive the panel's being open.
+    // segment. The table, folder and prompter `host` names must outlive the
+    // panel's being open (the panel keeps a copy of `host`).
     void openFor(session::TableHost& host, bool fromTable);
     // Toolbar clicks close the panel; one that is updating a segment writes it
     // back first and marks the session changed. True when it stored.

@@ -37,8 +37,9 @@ class SsPanel : public QFrame {
 
     // From a Supplemental Command cell of the table the panel loads that
     // segment and updates it; from the menu or the toolbar it keeps the values
-    // shown and inserts before the current segment. `host` must outlive the
-    // panel's being open.
+    // shown and inserts before the current segment. The table, folder and
+    // prompter `host` names must outlive the panel's being open (the panel
+    // keeps a copy of `host`).
     void openFor(session::TableHost& host, bool fromTable);
     // Toolbar clicks close the panel; one that is updating a segment writes it
     // back first and marks the session changed. True when it stored.
