@@ -17,7 +17,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "bf_panel.h"
 #include "editor_panel.h"
+#include "ss_panel.h"
 #include "link/senders.h"
 #include "qt_serial_port.h"
 #include <QProgressBar>
@@ -78,6 +80,15 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), 
     layout->addWidget(openNew_);
     boundaries_ = new BoundariesPanel(central);
     layout->addWidget(boundaries_);
+    tableHost_ = std::make_unique<session::TableHost>(session::TableHost{app_.table, app_.folder, app_.prompter()});
+    bfPanel_ = new BfPanel(app_.settings, BfPanel::linkSender(&device_->link), central);
+    ssPanel_ = new SsPanel(app_.settings, SsPanel::linkSender(&device_->link), central);
+    bfPanel_->hide();
+    ssPanel_->hide();
+    layout->addWidget(bfPanel_);
+    layout->addWidget(ssPanel_);
+    connect(bfPanel_, &BfPanel::tableChanged, this, &MainWindow::afterFileCommand);
+    connect(ssPanel_, &SsPanel::tableChanged, this, &MainWindow::afterFileCommand);
     buildSessionArea(layout);
     buildTimePanel(layout);
     auto* statusRow = new QHBoxLayout;
@@ -309,8 +320,8 @@ void MainWindow::buildMenus() {
     addCommand(util, "mnuViewRealTime", tr("View &Real Time Updates"), &MainWindow::toggleRealTime);
     addCommand(util, "mnuRepeatDelay", tr("Ad&just segment repeat time delay"));
     addCommand(util, "mnuSoundTables", tr("Edit S&ound Tables"));
-    addCommand(util, "mnuSupplemental", tr("Edit Su&pplemental Commands"));
-    addCommand(util, "mnuBiofeedback", tr("Edit Bio&feedback Segment"));
+    addCommand(util, "mnuSupplemental", tr("Edit Su&pplemental Commands"), &MainWindow::openSupplemental);
+    addCommand(util, "mnuBiofeedback", tr("Edit Bio&feedback Segment"), &MainWindow::openBiofeedback);
     addCommand(util, "mnuConvFormat", tr("&Convert sessions to new format"));
     QMenu* random = util->addMenu(tr("Ra&ndom Options"));
     random->setObjectName("mnuRandom");
@@ -377,8 +388,18 @@ void MainWindow::toolbarClick(int index, int button) {
     }
 }
 
+void MainWindow::openSpecialEditor(bool supplemental, bool fromTable) {
+    closePopups();
+    if (supplemental) ssPanel_->openFor(*tableHost_, fromTable && app_.table.isOpen());
+    else bfPanel_->openFor(*tableHost_, fromTable && app_.table.isOpen());
+}
+
 void MainWindow::closePopups() {
     editorPanel_->commitTypedValue();
+    // A special editor that edits a segment of the table writes it back first.
+    if (bfPanel_->commitIfUpdating() || ssPanel_->commitIfUpdating()) afterFileCommand();
+    bfPanel_->dismiss();
+    ssPanel_->dismiss();
     boundaries_->hide();
     openNew_->hide();
     endGlobalMode();

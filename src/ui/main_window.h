@@ -26,6 +26,8 @@ class QVBoxLayout;
 namespace lumivex::ui {
 
 class BoundariesPanel;
+class BfPanel;
+class SsPanel;
 class FileManagerWindow;
 class EditorPanel;
 class OpenNewPanel;
@@ -58,6 +60,8 @@ public:
     EditorPanel* editorPanel() const { return editorPanel_; }
     OpenNewPanel* openNewPanel() const { return openNew_; }
     FileManagerWindow* fileManager() const { return fileManager_; }
+    BfPanel* bfPanel() const { return bfPanel_; }
+    SsPanel* ssPanel() const { return ssPanel_; }
     session::FileCommands& fileCommands() { return *files_; }
     link::DeviceLink& device() { return *device_; }
     // Real-time viewing: the device follows the editor.
@@ -128,6 +132,9 @@ private:
     void cmdSelectAll();
     void cmdSelectBoundaries();
     void runButton(int which);
+    void openBiofeedback() { openSpecialEditor(false, false); }
+    void openSupplemental() { openSpecialEditor(true, false); }
+    void openSpecialEditor(bool supplemental, bool fromTable);
     void toggleRealTime() { setRealTimeViewing(!realTimeViewing()); }
     void showRunView();
     void applyLockout();
@@ -153,6 +160,9 @@ private:
     std::unique_ptr<platform::SerialPort> port_;
     std::unique_ptr<link::DeviceLink> device_;
     QProgressBar* runProgress_ = nullptr;
+    BfPanel* bfPanel_ = nullptr;
+    SsPanel* ssPanel_ = nullptr;
+    std::unique_ptr<session::TableHost> tableHost_;
     OpenNewPanel* openNew_ = nullptr;
     BoundariesPanel* boundaries_ = nullptr;
     QLabel* sessionName_ = nullptr;

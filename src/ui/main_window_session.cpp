@@ -136,9 +136,7 @@ void MainWindow::onCellClicked(int segment, int column) {
     auto r = app_.table.read(segment);
     if (!r) return;
     if (!r->isRegular()) {
-        if (column != 0) {
-            action(r->kind() == session::Kind::Supplemental ? "mnuSupplemental" : "mnuBiofeedback")->trigger();
-        }
+        if (column != 0) openSpecialEditor(r->kind() == session::Kind::Supplemental, true);
         return;
     }
     onParamClicked(column);
