@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "platform/numtext.h"
@@ -40,8 +42,15 @@ void WaveGraph::paintEvent(QPaintEvent*) {
     const double step = area.width() / (sound::kTablePoints - 1);
     for (int s = 0; s < sound::kTablePoints; ++s)
         line << QPointF(area.left() + s * step, yOf(table_[s]));
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 0, 160), 1.5));
+    // The graph follows a dragged slider, so it takes the raster engine's fast
+    // paths: a one-pixel antialiased line, or on a dense screen a line of whole
+    // device pixels without antialiasing; a widened antialiased pen costs
+    // twenty times as much.
+    const qreal width = std::max(1.0, std::round(devicePixelRatioF()));
+    p.setRenderHint(QPainter::Antialiasing, width == 1.0);
+    QPen pen(QColor(0, 0, 160), width);
+    pen.setCosmetic(true);
+    p.setPen(pen);
     p.drawPolyline(line);
 }
 

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "click_label.h"
@@ -87,7 +88,9 @@ QWidget* WaveTableWindow::buildComponents() {
     frame->setObjectName("fraComponents");
     auto* grid = new QGridLayout(frame);
     for (int i = 0; i < sound::kComponents; ++i) {
-        const int row = i * 2;
+        // A gap row after each component keeps its picture apart from the next.
+        const int row = i * 3;
+        grid->setRowMinimumHeight(row + 2, 6);
         auto* pic = new ClickLabel(frame);
         pic->setObjectName(QString("Image1_%1").arg(i));
         pic->setFixedSize(kPictureSize + QSize(4, 4));
@@ -128,7 +131,7 @@ QWidget* WaveTableWindow::buildComponents() {
         });
     }
     auto* hint = new QLabel("Click on picture to change waveshape", frame);
-    grid->addWidget(hint, sound::kComponents * 2, 0, 1, 4);
+    grid->addWidget(hint, sound::kComponents * 3, 0, 1, 4);
     grid->setVerticalSpacing(4);
     grid->setColumnStretch(2, 1);
     return frame;
@@ -171,6 +174,12 @@ QWidget* WaveTableWindow::buildTableArea() {
     listing_->setReadOnly(true);
     listing_->setLineWrapMode(QPlainTextEdit::NoWrap);
     listing_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Room for the whole listing: 16 lines of 16 values, no scrolling needed.
+    const QFontMetrics fm(listing_->font());
+    const int frame = 2 * listing_->frameWidth() + 2 * 4 + 8;
+    const int scroll = listing_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    listing_->setMinimumSize(fm.horizontalAdvance(QString(73, '8')) + frame + scroll,
+                             fm.lineSpacing() * 17 + frame + scroll);
     view_->addWidget(graph_);
     view_->addWidget(listing_);
     v->addWidget(view_, 1);
@@ -179,21 +188,22 @@ QWidget* WaveTableWindow::buildTableArea() {
     for (int k = 0; k < 5; ++k) {
         auto* box = new QLineEdit(area);
         box->setObjectName(QString("Text2_%1").arg(k));
-        box->setMaximumWidth(box->fontMetrics().horizontalAdvance("88888888") + 12);
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance("-8888") + 16);
+        box->setMaximumWidth(box->fontMetrics().horizontalAdvance("88888888") + 16);
         const bool typed = k == kCyclesBox || k == kFactorBox;
         box->setReadOnly(!typed);
         if (typed) connect(box, &QLineEdit::editingFinished, this, &WaveTableWindow::regenerate);
         auto* label = new QLabel(kBoxLabels[k], area);
         label->setBuddy(box);
         // Results on the left, the two numbers the user sets on the right.
-        const int col = typed ? 2 : 0;
+        const int col = typed ? 3 : 0;
         const int row = k == kCyclesBox ? 0 : k == kFactorBox ? 1 : (k == 4 ? 2 : k);
         grid->addWidget(label, row, col);
         grid->addWidget(box, row, col + 1);
         boxes_[k] = box;
     }
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(2, 12);
+    grid->setColumnStretch(5, 1);
     boxes_[kCyclesBox]->setText("4");
     boxes_[kFactorBox]->setText("1.0");
     boxes_[4]->setText("0");
