@@ -282,7 +282,12 @@ void WaveTableWindow::regenerate() {
     const sound::WaveSettings s = settings();
     auto result = sound::generate(s);
     if (const auto* message = std::get_if<platform::Message>(&result)) {
+        // The box takes the focus from a typed box, which asks for another
+        // generation: one message is enough.
+        if (showingMessage_) return;
+        showingMessage_ = true;
         prompter_.show(*message);
+        showingMessage_ = false;
         return;
     }
     showGeneration(std::get<sound::Generation>(result));

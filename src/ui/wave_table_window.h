@@ -116,6 +116,7 @@ class WaveTableWindow : public QDialog {
     std::string include_;
     int generations_ = 0;
     int selecting_ = -1;  // the component whose shape is being chosen
+    bool showingMessage_ = false;
     std::optional<std::filesystem::path> currentFile_;
     std::filesystem::path soundFolder_;  // the folder last shown for sound files
     std::array<QPixmap, 4> shapePictures_;

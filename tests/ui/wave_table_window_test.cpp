@@ -144,6 +144,30 @@ class WaveTableWindowTest : public QObject {
         QCOMPARE(f.box(0), max);
     }
 
+    void theZeroMessageIsShownOnceWhenItTakesTheFocusFromATypedBox() {
+        // The box steals the focus from the factor box, whose editing then
+        // ends and asks for another generation while the box is up.
+        struct FocusTakingPrompter : platform::Prompter {
+            std::function<void()> whileShown;
+            int shown = 0;
+            platform::Answer show(const platform::Message&) override {
+                ++shown;
+                if (whileShown) whileShown();
+                return platform::Answer::Ok;
+            }
+        } prompter;
+        TempDir dir;
+        FakeFileChooser chooser;
+        ui::WaveTableWindow w(prompter, chooser, platform::AppFolder(dir.path()));
+        prompter.whileShown = [&] { emit w.tableBox(3)->editingFinished(); };
+        for (int i = 0; i < 4; ++i)
+            w.amplitudeSlider(i)->setValue(0);
+        QCOMPARE(prompter.shown, 1);
+        w.tableBox(3)->setText("2");
+        emit w.tableBox(3)->editingFinished();
+        QCOMPARE(prompter.shown, 2);
+    }
+
     void shapeChoiceSetsTheComponentsShape() {
         Fixture f;
         QVERIFY(!f.window->shapeFrame()->isVisibleTo(f.window.get()));
