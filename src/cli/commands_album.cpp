@@ -14,6 +14,7 @@
 #include "album/file_name.h"
 #include "album/session_upload.h"
 #include "cli.h"
+#include "sound/sound_send.h"
 #include "link/device_link.h"
 #include "platform/files.h"
 #include "qt_platform.h"
@@ -428,6 +429,51 @@ int runUploadSessions(Context& ctx, const Args& args, const Command& cmd) {
     }
 }
 
+// ---- upload-sound ------------------------------------------------------------------
+
+int runUploadSound(Context& ctx, const Args& args, const Command& cmd) {
+    std::vector<fs::path> files;
+    LinkTarget target;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string error;
+        if (linkOption(args, i, target, error)) {
+            if (!error.empty()) return usageError(ctx, cmd, error);
+        } else if (args[i].rfind("--", 0) != 0) {
+            files.push_back(absolute(args[i]));
+        } else {
+            return usageError(ctx, cmd, "unexpected argument '" + args[i] + "'");
+        }
+    }
+    if (auto why = checkTarget(target); !why.empty()) return usageError(ctx, cmd, why);
+    auto tables = sound::readSendTables(files);
+    if (auto* msg = std::get_if<platform::Message>(&tables)) {
+        printMessage(ctx.err, *msg);
+        return kBadFile;
+    }
+    auto packets = sound::soundSendPackets(std::get<0>(tables));
+    if (auto* msg = std::get_if<platform::Message>(&packets)) {
+        printMessage(ctx.err, *msg);
+        return kRefused;
+    }
+    const auto& list = std::get<0>(packets);
+    UploadLink up(ctx, target);
+    if (!up.open()) return kBadFile;
+    link::DeviceLink& dev = up.dev();
+    dev.upload.beginSection("Sound Tables", static_cast<int>(list.size()));
+    for (const sound::UploadPacket& p : list) {
+        link::DevicePacket packet;
+        for (std::size_t i = 0; i < p.size() && i < packet.bytes.size(); ++i) packet.bytes[i] = p[i];
+        if (!dev.link.queuePacket(packet)) return kRefused;
+        dev.upload.dataQueued();
+    }
+    const bool whole = dev.upload.awaitEnd(dev.link);
+    dev.upload.finish();
+    if (!whole) return kRefused;
+    ctx.out << "Sent " << std::min<std::size_t>(files.size(), 4) << " sound tables in " << list.size()
+            << " packets.\n";
+    return kOk;
+}
+
 // ---- upload-code -------------------------------------------------------------------
 
 int runUploadCode(Context& ctx, const Args& args, const Command& cmd) {
@@ -491,6 +537,12 @@ const char* kLinkHelp =
 }  // namespace
 
 void registerAlbumCommands(Registry& registry) {
+    registry.add({"upload-sound", "upload-sound A.snd [B.snd ...] (--port DEV | --wire OUT) [--rate 1..6]",
+                  "Sends up to four sound table files to the device (Start, Address 0xCE00, four\n"
+                  "Data packets per table, End), as \"Send Sound Tables to Lumivex\" does.\n"
+                  "  --port DEV   a device path or COM1..COM4\n"
+                  "  --wire OUT   instead of a port: write the exact bytes that would be sent into OUT\n",
+                  runUploadSound});
     registry.add(
         {"album", "album FILE.LA2 [--add SESSION ...] [--remove N] [--check]",
          "Creates or edits an album (a list of session files uploaded together) and prints\n"

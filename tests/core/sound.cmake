@@ -5,3 +5,4 @@ list(APPEND CORE_TEST_SOURCES
   core/sound/sound_send_test.cpp
 )
 add_test(NAME cli_sound COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/sound_cli_test.sh $<TARGET_FILE:lumivex-cli>)
+add_test(NAME cli_upload_sound COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/upload_sound_cli_test.sh $<TARGET_FILE:lumivex-cli>)
