@@ -18,6 +18,9 @@
 #include <QVBoxLayout>
 
 #include "bf_panel.h"
+#include "port_panel.h"
+#include "rate_panel.h"
+#include "repeat_delay_panel.h"
 #include "editor_panel.h"
 #include "ss_panel.h"
 #include "link/senders.h"
@@ -87,6 +90,14 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), 
     ssPanel_->hide();
     layout->addWidget(bfPanel_);
     layout->addWidget(ssPanel_);
+    portPanel_ = new PortPanel(device_->link, device_->ports, central);
+    ratePanel_ = new RatePanel(device_->link, central);
+    repeatPanel_ = new RepeatDelayPanel(device_->runner, central);
+    for (QWidget* w : {static_cast<QWidget*>(portPanel_), static_cast<QWidget*>(ratePanel_),
+                       static_cast<QWidget*>(repeatPanel_)}) {
+        w->hide();
+        layout->addWidget(w);
+    }
     connect(bfPanel_, &BfPanel::tableChanged, this, &MainWindow::afterFileCommand);
     connect(ssPanel_, &SsPanel::tableChanged, this, &MainWindow::afterFileCommand);
     buildSessionArea(layout);
@@ -307,8 +318,8 @@ void MainWindow::buildMenus() {
     addCommand(edit, "mnuDeleteRow", tr("&Delete Segment"), &MainWindow::cmdDelete)->setShortcut(QKeySequence::Delete);
 
     QMenu* port = menuBar()->addMenu(tr("Serial &Port"));
-    addCommand(port, "mnuSetPort", tr("Set &Comm Port"));
-    addCommand(port, "mnuChngRate", tr("Change &data transfer rate"));
+    addCommand(port, "mnuSetPort", tr("Set &Comm Port"), &MainWindow::cmdSetPort);
+    addCommand(port, "mnuChngRate", tr("Change &data transfer rate"), &MainWindow::cmdRate);
 
     QMenu* util = menuBar()->addMenu(tr("&Utilities"));
     addCommand(util, "mnuSessionMgr", tr("&Session Manager"));
@@ -318,7 +329,7 @@ void MainWindow::buildMenus() {
     addCommand(util, "mnuViewADC", tr("View &ADC Data"))->setCheckable(true);
     addCommand(util, "mnuViewBuffer", tr("View &Buffer Codes"))->setCheckable(true);
     addCommand(util, "mnuViewRealTime", tr("View &Real Time Updates"), &MainWindow::toggleRealTime);
-    addCommand(util, "mnuRepeatDelay", tr("Ad&just segment repeat time delay"));
+    addCommand(util, "mnuRepeatDelay", tr("Ad&just segment repeat time delay"), &MainWindow::cmdRepeatDelay);
     addCommand(util, "mnuSoundTables", tr("Edit S&ound Tables"));
     addCommand(util, "mnuSupplemental", tr("Edit Su&pplemental Commands"), &MainWindow::openSupplemental);
     addCommand(util, "mnuBiofeedback", tr("Edit Bio&feedback Segment"), &MainWindow::openBiofeedback);
@@ -326,8 +337,8 @@ void MainWindow::buildMenus() {
     QMenu* random = util->addMenu(tr("Ra&ndom Options"));
     random->setObjectName("mnuRandom");
     actions_["mnuRandom"] = random->menuAction();
-    addCommand(random, "mnuRandomize", tr("&Randomize Selected Segments"));
-    addCommand(random, "mnuRandomPrefs", tr("&Edit Random Preferences"));
+    addCommand(random, "mnuRandomize", tr("&Randomize Selected Segments"), &MainWindow::cmdRandomize);
+    addCommand(random, "mnuRandomPrefs", tr("&Edit Random Preferences"), &MainWindow::cmdRandomPrefs);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     addCommand(help, "mnuAbout", tr("&About Lumivex Editor/Uploader"));
@@ -402,6 +413,8 @@ void MainWindow::closePopups() {
     ssPanel_->dismiss();
     boundaries_->hide();
     openNew_->hide();
+    if (ratePanel_) ratePanel_->hide();
+    if (portPanel_ && !device_->ports.probing()) portPanel_->hide();
     endGlobalMode();
 }
 

@@ -27,6 +27,9 @@ namespace lumivex::ui {
 
 class BoundariesPanel;
 class BfPanel;
+class PortPanel;
+class RatePanel;
+class RepeatDelayPanel;
 class SsPanel;
 class FileManagerWindow;
 class EditorPanel;
@@ -135,6 +138,11 @@ private:
     void openBiofeedback() { openSpecialEditor(false, false); }
     void openSupplemental() { openSpecialEditor(true, false); }
     void openSpecialEditor(bool supplemental, bool fromTable);
+    void cmdSetPort();
+    void cmdRate();
+    void cmdRepeatDelay();
+    void cmdRandomize();
+    void cmdRandomPrefs();
     void toggleRealTime() { setRealTimeViewing(!realTimeViewing()); }
     void showRunView();
     void applyLockout();
@@ -163,6 +171,9 @@ private:
     BfPanel* bfPanel_ = nullptr;
     SsPanel* ssPanel_ = nullptr;
     std::unique_ptr<session::TableHost> tableHost_;
+    PortPanel* portPanel_ = nullptr;
+    RatePanel* ratePanel_ = nullptr;
+    RepeatDelayPanel* repeatPanel_ = nullptr;
     OpenNewPanel* openNew_ = nullptr;
     BoundariesPanel* boundaries_ = nullptr;
     QLabel* sessionName_ = nullptr;

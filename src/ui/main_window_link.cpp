@@ -6,6 +6,11 @@
 #include <QPushButton>
 
 #include "editor_panel.h"
+#include "editing/randomizer.h"
+#include "port_panel.h"
+#include "random_prefs_window.h"
+#include "rate_panel.h"
+#include "repeat_delay_panel.h"
 #include "link/senders.h"
 #include "main_window.h"
 #include "toolbar_button.h"
@@ -87,6 +92,39 @@ void MainWindow::applyLockout() {
     for (int i : {5, 6, 7}) toolbar_[i]->setEnabled(!l.portCommands);
     action("mnuViewRealTime")->setEnabled(!l.realTimeViewing);
     toolbar_[11]->setEnabled(!l.realTimeViewing);
+}
+
+void MainWindow::cmdSetPort() {
+    closePopups();
+    portPanel_->open();
+}
+
+void MainWindow::cmdRate() {
+    closePopups();
+    ratePanel_->open();
+}
+
+void MainWindow::cmdRepeatDelay() {
+    closePopups();
+    repeatPanel_->open();
+}
+
+void MainWindow::cmdRandomPrefs() {
+    closePopups();
+    const auto file = app_.folder.file(platform::names::kRandomPrefs);
+    RandomPrefsWindow window(editing::loadRandomPrefs(file), file, app_.prompter(), this);
+    window.exec();
+}
+
+void MainWindow::cmdRandomize() {
+    if (!app_.table.isOpen()) return;
+    closePopups();
+    if (gridFrame_->isVisible()) storeEditor();
+    app_.table.normalise();
+    const auto prefs = editing::loadRandomPrefs(app_.folder.file(platform::names::kRandomPrefs));
+    editing::randomizeSelected(app_.table, app_.table.selStart, app_.table.selFinish, prefs,
+                               editing::programGenerator());
+    afterFileCommand();
 }
 
 }  // namespace lumivex::ui

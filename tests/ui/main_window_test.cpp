@@ -255,6 +255,28 @@ private slots:
         QCOMPARE(s.windowLeft, 0.0);
     }
 
+    void randomizeChangesOnlyTheMarkedRange() {
+        UiFixture f;
+        newSession(f, "4");
+        f.app->table.selStart = 2;
+        f.app->table.selFinish = 3;
+        const auto first = stored(f, 1), last = stored(f, 4);
+        f.window->action("mnuRandomize")->trigger();
+        QVERIFY(!(stored(f, 2) == session::defaultRecord()));
+        QCOMPARE(stored(f, 1).Codes, first.Codes);
+        QCOMPARE(stored(f, 4).Codes, last.Codes);
+        QVERIFY(f.app->table.dirty);
+    }
+
+    void portRateAndDelayPanelsOpenFromTheMenus() {
+        UiFixture f;
+        f.window->action("mnuChngRate")->trigger();
+        QVERIFY(f.window->findChild<QWidget*>("fraChngTIrate")->isVisible());
+        f.window->action("mnuRepeatDelay")->trigger();
+        QVERIFY(f.window->findChild<QWidget*>("fraSegRepeatTime")->isVisible());
+        QVERIFY(!f.window->findChild<QWidget*>("fraChngTIrate")->isVisible());
+    }
+
     void theExtendedFlagNeedsEngineeringModeAndARightClick() {
         UiFixture f;
         f.window->toolbarClick(6, 2);
