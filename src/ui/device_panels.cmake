@@ -1,6 +1,7 @@
 # Window sources of the device panels.
 list(APPEND LUMIVEX_UI_SOURCES
   conversion_panel.cpp
+  link_views.cpp
   jump_slider.cpp
   panel_caption.h
   port_panel.cpp

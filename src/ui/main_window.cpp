@@ -27,6 +27,8 @@
 #include "qt_serial_port.h"
 #include <QProgressBar>
 #include "file_manager_window.h"
+#include "conversion_panel.h"
+#include "link_views.h"
 #include "panels.h"
 #include "session/startup.h"
 #include "session_grid.h"
@@ -105,13 +107,18 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), 
     auto* statusRow = new QHBoxLayout;
     status_ = new QLabel(tr("No session open. Use File > New or File > Open."), central);
     status_->setObjectName("fraStatus");
-    runProgress_ = new QProgressBar(central);
-    runProgress_->setObjectName("fraProgBar1");
-    runProgress_->setRange(0, 100);
-    runProgress_->hide();
     statusRow->addWidget(status_, 1);
-    statusRow->addWidget(runProgress_);
     layout->addLayout(statusRow);
+    // A run's progress and the conversion of old sessions share one panel.
+    progressPanel_ = new ConversionPanel(central);
+    layout->addWidget(progressPanel_);
+    adcPanel_ = new SensorViewPanel(device_->link.sensorView(), central);
+    layout->addWidget(adcPanel_);
+    codePanel_ = new BufferCodePanel(central);
+    layout->addWidget(codePanel_);
+    device_->link.sensorView().onChanged = [this] {
+        if (adcPanel_->isVisible()) adcPanel_->refresh();
+    };
     layout->addStretch();
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(central);
@@ -318,22 +325,24 @@ void MainWindow::buildMenus() {
     addCommand(edit, "mnuDeleteRow", tr("&Delete Segment"), &MainWindow::cmdDelete)->setShortcut(QKeySequence::Delete);
 
     QMenu* port = menuBar()->addMenu(tr("Serial &Port"));
-    addCommand(port, "mnuSetPort", tr("Set &Comm Port"), &MainWindow::cmdSetPort);
-    addCommand(port, "mnuChngRate", tr("Change &data transfer rate"), &MainWindow::cmdRate);
+    addCommand(port, "mnuSetCommPort", tr("Set &Comm Port"), &MainWindow::cmdSetPort);
+    addCommand(port, "mnuChangeTimerInt", tr("Change &data transfer rate"), &MainWindow::cmdRate);
 
     QMenu* util = menuBar()->addMenu(tr("&Utilities"));
-    addCommand(util, "mnuSessionMgr", tr("&Session Manager"));
-    addCommand(util, "mnuUploadCode", tr("&UpLoad Code to Lumivex"));
+    addCommand(util, "mnuSeshnUtes", tr("&Session Manager"));
+    addCommand(util, "mnuUpLoadData", tr("&UpLoad Code to Lumivex"));
     addCommand(util, "mnuSeshnIncFile", tr("&Make Session Include File"));
     addCommand(util, "mnuConvSX", tr("Convert S&X file to binary format"));
-    addCommand(util, "mnuViewADC", tr("View &ADC Data"))->setCheckable(true);
-    addCommand(util, "mnuViewBuffer", tr("View &Buffer Codes"))->setCheckable(true);
+    addCommand(util, "mnuViewADC", tr("View &ADC Data"), &MainWindow::cmdViewAdc)->setCheckable(true);
+    addCommand(util, "mnuViewCode", tr("View &Buffer Codes"), &MainWindow::cmdViewCode)->setCheckable(true);
+    action("mnuViewADC")->setChecked(app_.settings.viewAdcData);
+    action("mnuViewCode")->setChecked(app_.settings.viewBufferCodes);
     addCommand(util, "mnuViewRealTime", tr("View &Real Time Updates"), &MainWindow::toggleRealTime);
-    addCommand(util, "mnuRepeatDelay", tr("Ad&just segment repeat time delay"), &MainWindow::cmdRepeatDelay);
+    addCommand(util, "mnuSegRepeatDelay", tr("Ad&just segment repeat time delay"), &MainWindow::cmdRepeatDelay);
     addCommand(util, "mnuSoundTables", tr("Edit S&ound Tables"));
     addCommand(util, "mnuSupplemental", tr("Edit Su&pplemental Commands"), &MainWindow::openSupplemental);
     addCommand(util, "mnuBiofeedback", tr("Edit Bio&feedback Segment"), &MainWindow::openBiofeedback);
-    addCommand(util, "mnuConvFormat", tr("&Convert sessions to new format"));
+    addCommand(util, "mnuConvFormat", tr("&Convert sessions to new format"), &MainWindow::cmdConvertFormat);
     QMenu* random = util->addMenu(tr("Ra&ndom Options"));
     random->setObjectName("mnuRandom");
     actions_["mnuRandom"] = random->menuAction();
@@ -354,7 +363,7 @@ void MainWindow::applyEngineeringMode(bool on) {
     toolbar_[10]->setText(on ? tr("Convert SX file") : tr("Convert Ses Files"));
     toolbar_[10]->setToolTip(on ? tr("Convert SX files to LTS format")
                                 : tr("Convert old session files to new format"));
-    for (const char* name : {"mnuConvSX", "mnuSeshnIncFile", "mnuViewADC", "mnuViewBuffer"}) {
+    for (const char* name : {"mnuConvSX", "mnuSeshnIncFile", "mnuViewADC", "mnuViewCode"}) {
         action(name)->setVisible(on);
     }
     action("mnuConvSX")->setEnabled(on);
@@ -388,8 +397,8 @@ void MainWindow::toolbarClick(int index, int button) {
         case 2: button == 2 ? cmdSaveAs() : cmdSave(); break;
         case 3: cmdInsert(); break;
         case 4: cmdDelete(); break;
-        case 5: action("mnuUploadCode")->trigger(); break;
-        case 6: action("mnuSessionMgr")->trigger(); break;
+        case 5: action("mnuUpLoadData")->trigger(); break;
+        case 6: action("mnuSeshnUtes")->trigger(); break;
         case 7: action("mnuSoundTables")->trigger(); break;
         case 8: action(button == 2 ? "mnuSupplemental" : "mnuBiofeedback")->trigger(); break;
         case 9: openNew_->open(); break;
@@ -440,7 +449,7 @@ session::Settings MainWindow::currentSettings() const {
     s.repeatDelay = device_->runner.repeatDelay();
     s.dontRepeat = device_->runner.dontRepeat();
     s.sendQlData = device_->link.sensorView().relay;
-    s.viewBufferCodes = action("mnuViewBuffer")->isChecked();
+    s.viewBufferCodes = action("mnuViewCode")->isChecked();
     return s;
 }
 

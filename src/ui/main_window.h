@@ -27,6 +27,9 @@ namespace lumivex::ui {
 
 class BoundariesPanel;
 class BfPanel;
+class BufferCodePanel;
+class ConversionPanel;
+class SensorViewPanel;
 class PortPanel;
 class RatePanel;
 class RepeatDelayPanel;
@@ -71,6 +74,9 @@ public:
     void setRealTimeViewing(bool on);
     bool realTimeViewing() const { return device_->runner.viewing(); }
     BoundariesPanel* boundariesPanel() const { return boundaries_; }
+    SensorViewPanel* sensorViewPanel() const { return adcPanel_; }
+    BufferCodePanel* bufferCodePanel() const { return codePanel_; }
+    ConversionPanel* progressPanel() const { return progressPanel_; }
     editing::SegmentEditor& editor() { return editor_; }
     QString totalTimeText() const;
     QString selectedTimeText() const;
@@ -144,6 +150,10 @@ private:
     void cmdRandomize();
     void cmdRandomPrefs();
     void toggleRealTime() { setRealTimeViewing(!realTimeViewing()); }
+    void cmdViewAdc();
+    void cmdViewCode();
+    void cmdConvertFormat();
+    void refreshCodeView();
     void showRunView();
     void applyLockout();
     void sendPreviewIfViewing();
@@ -167,7 +177,10 @@ private:
     std::unique_ptr<session::FileCommands> files_;
     std::unique_ptr<platform::SerialPort> port_;
     std::unique_ptr<link::DeviceLink> device_;
-    QProgressBar* runProgress_ = nullptr;
+    ConversionPanel* progressPanel_ = nullptr;
+    SensorViewPanel* adcPanel_ = nullptr;
+    BufferCodePanel* codePanel_ = nullptr;
+    bool startupViewsDone_ = false;
     BfPanel* bfPanel_ = nullptr;
     SsPanel* ssPanel_ = nullptr;
     std::unique_ptr<session::TableHost> tableHost_;

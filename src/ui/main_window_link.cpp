@@ -5,7 +5,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "conversion_panel.h"
 #include "editor_panel.h"
+#include "file_manager_window.h"
+#include "link_views.h"
+#include "session/old_format.h"
 #include "editing/randomizer.h"
 #include "port_panel.h"
 #include "random_prefs_window.h"
@@ -78,15 +82,13 @@ void MainWindow::runButton(int which) {
 
 void MainWindow::showRunView() {
     const link::RunView& v = device_->runner.view();
-    runProgress_->setVisible(v.progressShown);
-    runProgress_->setValue(v.progressValue);
-    if (v.progressShown) status_->setText(QString::fromStdString(v.progressText));
+    progressPanel_->showRunView(v);
     if (realTimeViewing()) editorPanel_->setRunButtonsEnabled(v.runButtonsEnabled);
 }
 
 void MainWindow::applyLockout() {
     const link::Lockout l = device_->link.lockout();
-    for (const char* name : {"mnuSetPort", "mnuSessionMgr", "mnuUploadCode", "mnuSoundTables"}) {
+    for (const char* name : {"mnuSetCommPort", "mnuSeshnUtes", "mnuUpLoadData", "mnuSoundTables"}) {
         action(name)->setEnabled(!l.portCommands);
     }
     for (int i : {5, 6, 7}) toolbar_[i]->setEnabled(!l.portCommands);
@@ -125,6 +127,55 @@ void MainWindow::cmdRandomize() {
     editing::randomizeSelected(app_.table, app_.table.selStart, app_.table.selFinish, prefs,
                                editing::programGenerator());
     afterFileCommand();
+}
+
+void MainWindow::cmdViewAdc() {
+    const bool on = action("mnuViewADC")->isChecked();
+    adcPanel_->setVisible(on);
+    if (on) adcPanel_->refresh();
+}
+
+void MainWindow::cmdViewCode() {
+    const bool on = action("mnuViewCode")->isChecked();
+    codePanel_->setVisible(on);
+    if (on) refreshCodeView();
+}
+
+void MainWindow::refreshCodeView() {
+    if (codePanel_->isVisible()) codePanel_->showCodes(editor_.record().Codes);
+}
+
+void MainWindow::cmdConvertFormat() {
+    closePopups();
+    if (gridFrame_->isVisible()) storeEditor();
+    platform::ChooserSetup setup;
+    setup.mode = platform::ChooserMode::ConvertToLx2;
+    setup.title = "Convert 'Lmx' sessions to 'Lx2' format";
+    setup.pattern = "*.lmx";
+    setup.folder = files_->sessionFolder();
+    // The conversion takes every old session of the folder shown; the button
+    // only says which folder. Cancel leaves the folder alone.
+    const platform::ChooserResult r =
+        fileManager_->run(setup, [](const platform::ChooserChoice&) { return platform::ChooserReply::done(); });
+    if (!r.done) return;
+    files_->setSessionFolder(r.last.folder);
+    device_->link.clearStop();
+    const session::ConversionReport report =
+        session::convertFolder(r.last.folder, app_.folder, app_.prompter(), *progressPanel_);
+    progressPanel_->hide();
+    // Files the system would not let us read or write are named, so none is
+    // lost without a word.
+    if (!report.failed.empty()) {
+        platform::Message m{"File Conversion", {"These files could not be converted:"}, platform::Buttons::Ok,
+                            platform::Icon::Exclamation};
+        for (const auto& f : report.failed) m.lines.push_back(f.file.filename().string() + ": " + f.error);
+        app_.prompter().show(m);
+    }
+    if (!app_.table.isOpen()) {
+        status_->setText(tr("Converted %1 sessions and %2 albums.")
+                             .arg(report.sessionsWritten.size())
+                             .arg(report.albumsWritten.size()));
+    }
 }
 
 }  // namespace lumivex::ui

@@ -7,6 +7,7 @@
 
 #include "editing/parameters.h"
 #include "editor_panel.h"
+#include "link_views.h"
 #include "main_window.h"
 #include "session/time_value.h"
 #include "session_grid.h"
@@ -25,6 +26,14 @@ void MainWindow::onTick() {
             editorPanel_->setGlobalMarking(global_.param(), global_.headingMarked());
         }
     };
+    // The views checked when the program last ended come back on the first tick.
+    hooks.startupViews = [this] {
+        if (startupViewsDone_) return;
+        startupViewsDone_ = true;
+        if (action("mnuViewADC")->isChecked()) cmdViewAdc();
+        if (action("mnuViewCode")->isChecked()) cmdViewCode();
+    };
+    hooks.sensorViewVisible = adcPanel_->isVisible();
     device_->tick(hooks);
     if (device_->runner.active()) showRunView();
 }
@@ -104,6 +113,7 @@ void MainWindow::loadCurrent() {
         editorPanel_->setEditable(false, "x");
     }
     refreshTimes();
+    refreshCodeView();
 }
 
 void MainWindow::storeEditor() {
@@ -116,6 +126,7 @@ void MainWindow::storeEditor() {
         updateCommandStates();
     }
     refreshTimes();
+    refreshCodeView();
     sendPreviewIfViewing();
 }
 

@@ -270,9 +270,9 @@ private slots:
 
     void portRateAndDelayPanelsOpenFromTheMenus() {
         UiFixture f;
-        f.window->action("mnuChngRate")->trigger();
+        f.window->action("mnuChangeTimerInt")->trigger();
         QVERIFY(f.window->findChild<QWidget*>("fraChngTIrate")->isVisible());
-        f.window->action("mnuRepeatDelay")->trigger();
+        f.window->action("mnuSegRepeatDelay")->trigger();
         QVERIFY(f.window->findChild<QWidget*>("fraSegRepeatTime")->isVisible());
         QVERIFY(!f.window->findChild<QWidget*>("fraChngTIrate")->isVisible());
     }
