@@ -1,25 +1,37 @@
 #include "file_manager_window.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <QVBoxLayout>
+#include <algorithm>
+
+#include "album/session_upload.h"
+#include "app_context.h"
 
 namespace lumivex::ui {
 namespace fs = std::filesystem;
+using platform::ChooserMode;
 
 FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("frmFileManager");
     setWindowTitle(tr("File Manager"));
     setModal(true);
-    auto* grid = new QGridLayout(this);
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* grid = new QGridLayout;
 
     auto* driveLabel = new QLabel(tr("D&rive"), this);
     drives_ = new QComboBox(this);
@@ -48,6 +60,10 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     action_ = new QPushButton(this);
     action_->setObjectName("cmdFileOption");
     action_->setAutoDefault(false);
+    sendPrimary_ = new QPushButton(tr("Send to Primary Area"), this);
+    sendPrimary_->setObjectName("cmdSendPrimary");
+    sendPrimary_->setAutoDefault(false);
+    sendPrimary_->hide();
     cancel_ = new QPushButton(tr("Cancel"), this);
     cancel_->setObjectName("cmdCancel");
     cancel_->setAutoDefault(false);
@@ -63,23 +79,53 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     grid->addWidget(name_, 4, 1);
     grid->addWidget(renameLabel_, 5, 0);
     grid->addWidget(rename_, 5, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(action_);
-    buttons->addWidget(cancel_);
-    grid->addLayout(buttons, 6, 0, 1, 2);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(3, 1);
+    top->addLayout(grid, 3);
+
+    buildAlbumFrame();
+    buildSendFrames();
+    auto* side = new QVBoxLayout;
+    side->addWidget(albumFrame_, 1);
+    side->addWidget(sendData_);
+    side->addWidget(sendSound_, 1);
+    top->addLayout(side, 2);
+    root->addLayout(top, 1);
+
+    useAsDefault_ = new QCheckBox(tr("Use selected path to find additional sessions."), this);
+    useAsDefault_->setObjectName("chkUseAsDefault");
+    useAsDefault_->hide();
+    root->addWidget(useAsDefault_);
+    findSession_ = new QPlainTextEdit(this);
+    findSession_->setObjectName("txtFindSeshn");
+    findSession_->setReadOnly(true);
+    findSession_->setFocusPolicy(Qt::ClickFocus);
+    findSession_->setFixedHeight(findSession_->fontMetrics().lineSpacing() * 6 + 12);
+    findSession_->hide();
+    root->addWidget(findSession_);
+    buildProgressFrame();
+    root->addWidget(progress_);
+    status_ = new QLabel(this);
+    status_->setObjectName("lblStatus");
+    status_->setWordWrap(true);
+    status_->hide();
+    root->addWidget(status_);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(action_);
+    buttons->addWidget(sendPrimary_);
+    buttons->addWidget(cancel_);
+    root->addLayout(buttons);
     resize(640, 440);
 
-    connect(action_, &QPushButton::clicked, this, &FileManagerWindow::pressAction);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(action_, &QPushButton::clicked, this, &FileManagerWindow::clickAction);
+    connect(sendPrimary_, &QPushButton::clicked, this, &FileManagerWindow::clickSendPrimary);
+    connect(cancel_, &QPushButton::clicked, this, &FileManagerWindow::reject);
     connect(name_, &QLineEdit::returnPressed, this, &FileManagerWindow::pressAction);
     connect(rename_, &QLineEdit::returnPressed, this, &FileManagerWindow::pressAction);
-    connect(files_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (item) name_->setText(item->text());
-    });
+    connect(files_, &QListWidget::currentItemChanged, this, &FileManagerWindow::onFileChanged);
     connect(files_, &QListWidget::itemActivated, this, &FileManagerWindow::onFileActivated);
     connect(folders_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         const QString sub = item->data(Qt::UserRole).toString();
@@ -90,6 +136,8 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     });
     fillDrives();
 }
+
+FileManagerWindow::~FileManagerWindow() = default;
 
 void FileManagerWindow::fillDrives() {
     drives_->clear();
@@ -120,6 +168,11 @@ void FileManagerWindow::setFolder(const fs::path& folder) {
     emit folderChanged(QString::fromStdString(folder_.string()));
 }
 
+void FileManagerWindow::setPattern(const QString& pattern) {
+    pattern_ = pattern;
+    refreshLists();
+}
+
 void FileManagerWindow::refreshLists() {
     const QDir dir(QString::fromStdString(folder_.string()));
     path_->setText(dir.absolutePath());
@@ -132,23 +185,88 @@ void FileManagerWindow::refreshLists() {
         auto* item = new QListWidgetItem(d.fileName(), folders_);
         item->setData(Qt::UserRole, d.absoluteFilePath());
     }
+    // Filling the list must not type into the name box: a missing session's
+    // name or the album just opened stays there.
+    const QSignalBlocker quiet(files_);
     files_->clear();
     for (const QFileInfo& f : dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
         if (matchesPattern(f.fileName(), pattern_)) files_->addItem(f.fileName());
     }
 }
 
+std::optional<ChooserMode> FileManagerWindow::mode() const {
+    return platform::modeForCaption(action_->text().toStdString());
+}
+
+void FileManagerWindow::setMode(ChooserMode mode) {
+    action_->setText(QString::fromStdString(std::string(platform::actionCaption(mode))));
+}
+
+void FileManagerWindow::onFileChanged(QListWidgetItem* item) {
+    if (!item) return;
+    name_->setText(item->text());
+    // Picking an album file means opening that album, not starting a new one.
+    if (mode() == ChooserMode::OpenNewAlbum && !name_->text().isEmpty()) setMode(ChooserMode::OpenAlbum);
+}
+
 void FileManagerWindow::onFileActivated(QListWidgetItem* item) {
     if (!item) return;
     name_->setText(item->text());
+    switch (mode().value_or(ChooserMode::Open)) {
+        case ChooserMode::SendToUtility: addToAlbum(); break;
+        case ChooserMode::SendSoundData: addToSendList(); break;
+        case ChooserMode::OpenNewAlbum:
+            setMode(ChooserMode::OpenAlbum);
+            pressAction();
+            break;
+        default: pressAction(); break;
+    }
+}
+
+void FileManagerWindow::clickAction() {
+    // A click on the button sends to the Utility area; only cmdSendPrimary,
+    // after its question, sends to the Primary area.
+    if (!actionRunning()) target_ = album::Area::Utility;
     pressAction();
 }
 
+void FileManagerWindow::clickSendPrimary() {
+    if (actionRunning() || !prompter_ || mode() != ChooserMode::SendToUtility) return;
+    if (!album::confirmSendPrimary(*prompter_)) return;
+    target_ = album::Area::Primary;
+    runAction();
+}
+
 void FileManagerWindow::pressAction() {
-    if (!onAction_) return;
+    // While a missing session is waited for, the button reads "Set New Path".
+    if (resolution_.waiting()) {
+        if (mode() == ChooserMode::SetNewPath) resolution_.press(album::Resolution::SetNewPath);
+        return;
+    }
+    if (actionRunning()) return;
+    // The Primary area is never overwritten without its question, even when
+    // the last send went there and this press came from the keyboard.
+    if (mode() == ChooserMode::SendToUtility && target_ == album::Area::Primary) {
+        if (!prompter_ || !album::confirmSendPrimary(*prompter_)) return;
+    }
+    runAction();
+}
+
+void FileManagerWindow::runAction() {
+    if (!onAction_ || actionRunning()) return;
     platform::ChooserChoice choice{folder_, name_->text().toStdString(), rename_->text().toStdString()};
+    if (mode() == ChooserMode::SendSoundData) choice.sendList = sendList_.files();
     result_.last = choice;
+    // The action may wait on the device while events run; the window must
+    // outlive it, and every press meanwhile is held off.
+    QPointer<FileManagerWindow> self(this);
+    ++actionDepth_;
+    updateEnabled();
     platform::ChooserReply reply = onAction_(choice);
+    if (!self) return;
+    --actionDepth_;
+    updateEnabled();
+    if (closedByUser_) return;  // closed while the action ran: it ends as a cancel
     if (reply.name) name_->setText(QString::fromStdString(*reply.name));
     if (reply.rename) rename_->setText(QString::fromStdString(*reply.rename));
     if (reply.refreshList) refreshLists();
@@ -162,8 +280,43 @@ void FileManagerWindow::pressAction() {
             result_.done = true;
             accept();
             break;
-        case platform::ChooserReply::Next::Cancelled: reject(); break;
+        case platform::ChooserReply::Next::Cancelled: QDialog::reject(); break;
     }
+}
+
+void FileManagerWindow::reject() {
+    closedByUser_ = true;
+    // An upload or an album load running inside the dialog ends at once; a
+    // dialog closed while idle leaves the link alone.
+    if (actionRunning() && onClosing) onClosing();
+    QDialog::reject();
+}
+
+void FileManagerWindow::setStatusText(const QString& text) {
+    status_->setText(text);
+    status_->setVisible(!text.isEmpty());
+}
+
+int FileManagerWindow::twips(double value) const { return twipsToPixels(value, logicalDpiY()); }
+
+int FileManagerWindow::modeHeightTwips(ChooserMode mode) {
+    switch (mode) {
+        case ChooserMode::OpenNewAlbum:
+        case ChooserMode::OpenAlbum: return 7500;
+        case ChooserMode::UploadCode: return 4850;
+        case ChooserMode::SendSoundData: return 5050;
+        default: return 0;
+    }
+}
+
+void FileManagerWindow::applyHeight(ChooserMode mode) {
+    const int height = modeHeightTwips(mode);
+    if (layout()) layout()->activate();
+    // Never shorter than the visible controls need: nothing is cut off.
+    const int needed = minimumSizeHint().height();
+    const int width = std::max(this->width(), minimumSizeHint().width());
+    if (height > 0) resize(width, std::max(twips(height), needed));
+    else resize(width, std::max(this->height(), needed));
 }
 
 platform::ChooserResult FileManagerWindow::run(const platform::ChooserSetup& setup,
@@ -177,15 +330,23 @@ platform::ChooserResult FileManagerWindow::run(const platform::ChooserSetup& set
     rename_->clear();
     rename_->setVisible(setup.showRename);
     renameLabel_->setVisible(setup.showRename);
+    resetForMode(setup);
     onAction_ = onAction;
     result_ = {};
+    closedByUser_ = false;
     setFolder(folder_);
+    applyHeight(setup.mode);
+    if (QWidget* owner = parentWidget()) move(owner->window()->pos());
     name_->setFocus();
     exec();
     onAction_ = nullptr;
+    progress_->hide();
+    sendData_->hide();
+    sendSound_->hide();
     result_.last.folder = folder_;
     result_.last.name = name_->text().toStdString();
     result_.last.rename = rename_->text().toStdString();
+    if (closedByUser_) result_.done = false;
     return result_;
 }
 

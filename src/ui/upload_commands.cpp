@@ -1,0 +1,290 @@
+#include "upload_commands.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+#include "album/code_upload.h"
+#include "album/file_name.h"
+#include "album/session_upload.h"
+#include "album/srec_converter.h"
+#include "file_manager_window.h"
+#include "platform/numtext.h"
+
+namespace lumivex::ui {
+namespace fs = std::filesystem;
+using platform::Answer;
+using platform::ChooserChoice;
+using platform::ChooserMode;
+using platform::ChooserReply;
+using platform::ChooserSetup;
+
+platform::Message unsavedSessionMessage() {
+    return {"",
+            {"Data in the open file has not been saved.", "If you want to send the open data file ",
+             "you should save it before proceeding.", "Do you wish to procede?"},
+            platform::Buttons::YesNo,
+            platform::Icon::Question};
+}
+
+namespace {
+
+constexpr const char* kAlbumPattern = "*.LA2";
+constexpr const char* kCodePattern = "*.lts";
+constexpr const char* kSrecPattern = "*.sx";
+constexpr const char* kCodeExtension = ".lts";
+
+// The program's message boxes as they are at the moment of asking, so a
+// prompter put in place after construction is the one used.
+class AppPrompter : public platform::Prompter {
+public:
+    explicit AppPrompter(AppContext& app) : app_(app) {}
+    platform::Answer show(const platform::Message& message) override { return app_.prompter().show(message); }
+
+private:
+    AppContext& app_;
+};
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+UploadCommands::UploadCommands(AppContext& app, FileManagerWindow& fm, link::DeviceLink& device,
+                               QWidget* mainWindow, session::FileCommands* files)
+    : app_(app),
+      fm_(fm),
+      device_(device),
+      mainWindow_(mainWindow),
+      files_(files),
+      prompter_(std::make_unique<AppPrompter>(app)) {
+    fm_.setAlbumServices(app_.folder, *prompter_, app_.pump);
+    link::Link& link = device_.link;
+    fm_.onClosing = [&link] { link.raiseStop(); };
+    fm_.stopRequested = [&link] { return link.stopRequested(); };
+}
+
+UploadCommands::~UploadCommands() {
+    fm_.clearAlbumServices();
+    fm_.onClosing = nullptr;
+    fm_.stopRequested = nullptr;
+}
+
+fs::path UploadCommands::startFolder() const {
+    if (files_ && !files_->sessionFolder().empty()) return files_->sessionFolder();
+    return fm_.folder();
+}
+
+void UploadCommands::rememberFolder(const platform::ChooserResult& result) {
+    if (files_ && !result.last.folder.empty()) files_->setSessionFolder(result.last.folder);
+}
+
+platform::ChooserResult UploadCommands::runDialog(const ChooserSetup& setup,
+                                                  const platform::ChooserAction& action) {
+    running_ = true;
+    // The dialog opens where the main window is, as every entry command shows it.
+    if (mainWindow_ && !fm_.parentWidget()) fm_.move(mainWindow_->window()->pos());
+    platform::ChooserResult result = fm_.run(setup, action);
+    running_ = false;
+    rememberFolder(result);
+    return result;
+}
+
+void UploadCommands::endUpload() {
+    // With the stop flag still up (the window was closed mid-upload) the close
+    // skips its waits and drops what is still queued.
+    device_.link.closeCommPort();
+    device_.link.clearStop();
+}
+
+ChooserReply UploadCommands::stopped() {
+    fm_.setStatusText(QObject::tr("The upload was stopped."));
+    return ChooserReply::cancelled();
+}
+
+// ---- Session Manager -------------------------------------------------------------
+
+void UploadCommands::sessionManager() {
+    if (running_ || fm_.isVisible()) return;
+    if (app_.table.isOpen() && app_.table.dirty &&
+        app_.prompter().show(unsavedSessionMessage()) != Answer::Yes)
+        return;
+    if (!includeFile_) {
+        device_.link.setCommSpeed(link::kUploadSpeed);
+        device_.link.openCommPort();
+    }
+    ChooserSetup setup;
+    setup.mode = ChooserMode::OpenNewAlbum;
+    setup.title = includeFile_ ? "Make an Include File from Session Data" : "UpLoad Session Data to Lumivex Unit";
+    setup.pattern = kAlbumPattern;
+    setup.folder = startFolder();
+    setup.name = std::string();
+    runDialog(setup, [this](const ChooserChoice& choice) { return albumAction(choice); });
+    endUpload();
+}
+
+void UploadCommands::makeIncludeFile() {
+    includeFile_ = true;
+    sessionManager();
+}
+
+ChooserReply UploadCommands::albumAction(const ChooserChoice& choice) {
+    switch (fm_.mode().value_or(ChooserMode::OpenNewAlbum)) {
+        case ChooserMode::OpenNewAlbum:
+        case ChooserMode::OpenAlbum: {
+            fm_.setStatusText(QString());
+            fm_.openAlbum(platform::trim(choice.name));
+            if (fm_.closedByUser() || device_.link.stopRequested()) return stopped();
+            fm_.showAlbumForUpload(includeFile_);
+            return ChooserReply::stayOpen();
+        }
+        case ChooserMode::SendToUtility: return sendAlbum();
+        case ChooserMode::MakeIncFile: return writeInclude();
+        default: return ChooserReply::stayOpen();
+    }
+}
+
+ChooserReply UploadCommands::sendAlbum() {
+    album::Album* album = fm_.album();
+    if (!album) return ChooserReply::stayOpen();
+    fm_.sendPrimaryButton()->hide();
+    fm_.setStatusText(QString());
+    const album::Area area = fm_.uploadTarget();
+    const album::BuildResult r = album::sendSessions(*album, area, device_.link, device_.upload);
+    fm_.refreshAlbum();
+    if (fm_.closedByUser()) return stopped();
+    const QString where = area == album::Area::Primary ? QObject::tr("Primary") : QObject::tr("Utility");
+    switch (r.status) {
+        case album::BuildStatus::Sent:
+            fm_.setStatusText(r.sessions == 0
+                                  ? QObject::tr("Erased the Utility session data.")
+                                  : QObject::tr("Sent %1 sessions in %2 data packets to the %3 area.")
+                                        .arg(r.sessions)
+                                        .arg(r.dataPackets)
+                                        .arg(where));
+            break;
+        case album::BuildStatus::Stopped: fm_.setStatusText(QObject::tr("The upload was stopped.")); break;
+        case album::BuildStatus::NothingToDo:
+            if (album->count() == 0) fm_.setStatusText(QObject::tr("The album lists no sessions: nothing was sent."));
+            break;
+        default: break;
+    }
+    return ChooserReply::stayOpen();
+}
+
+ChooserReply UploadCommands::writeInclude() {
+    album::Album* album = fm_.album();
+    if (!album) return ChooserReply::stayOpen();
+    fm_.setStatusText(QString());
+    const album::BuildResult r = album::makeIncludeFile(*album, app_.folder.dir(), app_.prompter());
+    fm_.refreshAlbum();
+    if (r.status == album::BuildStatus::IncludeWritten) {
+        fm_.setStatusText(QObject::tr("Wrote %1 (%2 sessions).").arg(qs(r.includeFile.string())).arg(r.sessions));
+    } else if (r.status == album::BuildStatus::NothingToDo) {
+        fm_.setStatusText(QObject::tr("The album lists no sessions: no include file written."));
+    }
+    return ChooserReply::stayOpen();
+}
+
+// ---- UpLoad Code ------------------------------------------------------------------
+
+void UploadCommands::uploadCode() {
+    if (running_ || fm_.isVisible()) return;
+    device_.link.setCommSpeed(link::kUploadSpeed);
+    device_.link.openCommPort();
+    ChooserSetup setup;
+    setup.mode = ChooserMode::UploadCode;
+    setup.title = "UpLoad Data to Lumivex Unit";
+    setup.pattern = kCodePattern;
+    setup.folder = startFolder();
+    runDialog(setup, [this](const ChooserChoice& choice) { return codeAction(choice); });
+    endUpload();
+}
+
+ChooserReply UploadCommands::codeAction(const ChooserChoice& choice) {
+    const std::string name = platform::trim(choice.name);
+    if (name.empty()) return ChooserReply::stayOpen(true);
+    fm_.setStatusText(QString());
+    const album::FileNameResult named =
+        album::applyFileNameRule(app_.prompter(), album::chosenPath(choice.folder, name), kCodeExtension);
+    if (!named.ok()) return ChooserReply::stayOpen(true);
+    const album::CodeUploadResult r =
+        album::uploadCodeFile(named.path, fm_.codeBoxes(), device_.link, device_.upload);
+    if (fm_.closedByUser()) return stopped();
+    switch (r.status) {
+        case album::CodeUploadStatus::Sent:
+            fm_.setStatusText(QObject::tr("Sent %1 sections of %2 in %3 data packets.")
+                                  .arg(r.sections)
+                                  .arg(qs(named.fileName))
+                                  .arg(r.dataPackets));
+            break;
+        case album::CodeUploadStatus::NothingToSend:
+            fm_.setStatusText(QObject::tr("No checked section holds records: nothing was sent."));
+            break;
+        case album::CodeUploadStatus::Stopped: fm_.setStatusText(QObject::tr("The upload was stopped.")); break;
+        default: break;
+    }
+    ChooserReply reply = ChooserReply::stayOpen();
+    reply.name = named.fileName;
+    return reply;
+}
+
+// ---- Convert SX file ----------------------------------------------------------------
+
+void UploadCommands::convertSx() {
+    if (running_ || fm_.isVisible()) return;
+    device_.link.clearStop();
+    ChooserSetup setup;
+    setup.mode = ChooserMode::ConvertToBinary;
+    setup.title = "Convert SX file to binary";
+    setup.pattern = kSrecPattern;
+    setup.folder = startFolder();
+    runDialog(setup, [this](const ChooserChoice& choice) { return convertAction(choice); });
+    device_.link.clearStop();
+}
+
+ChooserReply UploadCommands::convertAction(const ChooserChoice& choice) {
+    const std::string name = platform::trim(choice.name);
+    if (name.empty()) return ChooserReply::stayOpen(true);
+    fm_.setStatusText(QString());
+    const fs::path input = album::chosenPath(choice.folder, name);
+    const album::SrecFileResult r = album::convertSrecFile(input, app_.folder.dir(), app_.prompter());
+    if (r.status == album::SrecStatus::Converted) {
+        fm_.setStatusText(QObject::tr("Converted %1: %2 records in %3, listing in %4.")
+                              .arg(qs(input.filename().string()))
+                              .arg(r.records)
+                              .arg(qs(r.outputs.codeFile.string()))
+                              .arg(qs(r.outputs.listingFile.string())));
+    }
+    return ChooserReply::stayOpen();
+}
+
+// ---- Send Sound Data -------------------------------------------------------------------
+
+WaveTableWindow::SoundSender UploadCommands::soundSender() {
+    return [this](const std::vector<sound::UploadPacket>& packets) { return sendSoundPackets(packets); };
+}
+
+bool UploadCommands::sendSoundPackets(const std::vector<sound::UploadPacket>& packets) {
+    link::Link& link = device_.link;
+    link.clearStop();
+    link.setCommSpeed(link::kUploadSpeed);
+    if (!link.openCommPort()) return false;  // the link has said why
+    bool whole = true;
+    for (const sound::UploadPacket& p : packets) {
+        link::DevicePacket packet;
+        for (std::size_t i = 0; i < p.size() && i < packet.bytes.size(); ++i) packet.bytes[i] = p[i];
+        if (!link.queuePacket(packet)) {
+            whole = false;
+            break;
+        }
+    }
+    whole = whole && link.waitUntil([&link] { return link.queue().empty(); });
+    // The tables are sent once the queue has emptied; closing waits for the
+    // line itself.
+    link.clearStop();
+    link.closeCommPort();
+    link.clearStop();
+    if (whole) fm_.setStatusText(QObject::tr("Sent the sound tables."));
+    return whole;
+}
+
+}  // namespace lumivex::ui
