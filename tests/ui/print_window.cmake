@@ -1,0 +1,2 @@
+# Window tests of printing (lumivex_ui_test(name)).
+lumivex_ui_test(print_window_test)
