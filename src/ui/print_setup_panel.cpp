@@ -81,11 +81,17 @@ PrintSetupPanel::PrintSetupPanel(session::PrintFont& font, platform::Prompter& p
     g->addLayout(buttons, 5, 0, 1, 4);
     g->setColumnStretch(3, 1);
 
-    // Enter applies and Escape cancels from anywhere in the panel.
+    // Enter applies (or cancels, on "Cancel") and Escape cancels from
+    // anywhere in the panel.
     for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* enter = new QShortcut(QKeySequence(key), this);
         enter->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(enter, &QShortcut::activated, this, [this] { apply(); });
+        connect(enter, &QShortcut::activated, this, [this] {
+            if (cancel_->hasFocus())
+                cancel();
+            else
+                apply();
+        });
     }
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);

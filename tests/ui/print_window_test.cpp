@@ -206,6 +206,7 @@ void PrintWindowTest::cancelLeavesThePrinterFont_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("Cancel button") << "button";
     QTest::newRow("Escape key") << "escape";
+    QTest::newRow("Enter on Cancel") << "enter";
     QTest::newRow("closed by another command") << "hide";
 }
 
@@ -224,6 +225,9 @@ void PrintWindowTest::cancelLeavesThePrinterFont() {
     } else if (how == "escape") {
         p->italicBox()->setFocus();
         QTest::keyClick(p->italicBox(), Qt::Key_Escape);
+    } else if (how == "enter") {
+        p->cancelButton()->setFocus();
+        QTest::keyClick(p->cancelButton(), Qt::Key_Return);
     } else {
         p->hide();
     }
