@@ -6,6 +6,7 @@
 
 #include "app_context.h"
 #include "main_window.h"
+#include "qt_page_sink.h"
 #include "session/startup.h"
 
 using namespace lumivex;
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     session::StartupResult start = session::startUp(app.folder, app.prompter(), app.printerFont, another);
     if (!start.proceed) return 1;
     app.settings = start.settings;
+    // A font this machine does not have prints in the one the printer uses instead.
+    app.settings.font = qt::usedPrintFont(app.settings.font);
 
     ui::MainWindow window(app);
     app.messageBoxes.setParent(&window);

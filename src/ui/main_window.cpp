@@ -30,6 +30,7 @@
 #include "conversion_panel.h"
 #include "link_views.h"
 #include "panels.h"
+#include "print_setup_panel.h"
 #include "session/startup.h"
 #include "session_grid.h"
 #include "toolbar_button.h"
@@ -100,6 +101,8 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), 
         w->hide();
         layout->addWidget(w);
     }
+    printSetup_ = new PrintSetupPanel(app_.settings.font, app_.prompter(), central);
+    layout->addWidget(printSetup_);
     connect(bfPanel_, &BfPanel::tableChanged, this, &MainWindow::afterFileCommand);
     connect(ssPanel_, &SsPanel::tableChanged, this, &MainWindow::afterFileCommand);
     buildSessionArea(layout);
@@ -307,8 +310,8 @@ void MainWindow::buildMenus() {
     addCommand(file, "mnuRename", tr("&Rename File"), &MainWindow::cmdRename);
     addCommand(file, "mnuDeleteFile", tr("&Delete File"), &MainWindow::cmdDeleteFile);
     file->addSeparator();
-    addCommand(file, "mnuPrintSetup", tr("Prin&ter Setup"));
-    addCommand(file, "mnuPrint", tr("&Print"))->setShortcut(QKeySequence::Print);
+    addCommand(file, "mnuPrintSetup", tr("Prin&ter Setup"), &MainWindow::cmdPrintSetup);
+    addCommand(file, "mnuPrint", tr("&Print"), &MainWindow::cmdPrint)->setShortcut(QKeySequence::Print);
     file->addSeparator();
     addCommand(file, "mnuExit", tr("E&xit"), &MainWindow::cmdExit);
 
@@ -423,6 +426,7 @@ void MainWindow::closePopups() {
     boundaries_->hide();
     openNew_->hide();
     if (ratePanel_) ratePanel_->hide();
+    if (printSetup_) printSetup_->hide();
     if (portPanel_ && !device_->ports.probing()) portPanel_->hide();
     endGlobalMode();
 }

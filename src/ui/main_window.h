@@ -31,6 +31,7 @@ class BufferCodePanel;
 class ConversionPanel;
 class SensorViewPanel;
 class PortPanel;
+class PrintSetupPanel;
 class RatePanel;
 class RepeatDelayPanel;
 class SsPanel;
@@ -150,6 +151,8 @@ private:
     void cmdRandomize();
     void cmdRandomPrefs();
     void toggleRealTime() { setRealTimeViewing(!realTimeViewing()); }
+    void cmdPrintSetup();
+    void cmdPrint();
     void cmdViewAdc();
     void cmdViewCode();
     void cmdConvertFormat();
@@ -187,6 +190,7 @@ private:
     PortPanel* portPanel_ = nullptr;
     RatePanel* ratePanel_ = nullptr;
     RepeatDelayPanel* repeatPanel_ = nullptr;
+    PrintSetupPanel* printSetup_ = nullptr;
     OpenNewPanel* openNew_ = nullptr;
     BoundariesPanel* boundaries_ = nullptr;
     QLabel* sessionName_ = nullptr;

@@ -4,6 +4,8 @@
 
 #include "editor_panel.h"
 #include "main_window.h"
+#include "print_command.h"
+#include "print_setup_panel.h"
 #include "panels.h"
 #include "platform/files.h"
 #include "session/new_session.h"
@@ -116,5 +118,16 @@ void MainWindow::applyBoundaries(const QString& start, const QString& finish) {
 
 void MainWindow::cmdInsert() { runTableOp(&session::insertSegment); }
 void MainWindow::cmdDelete() { runTableOp(&session::deleteSegment); }
+
+void MainWindow::cmdPrintSetup() {
+    closePopups();
+    printSetup_->open();
+}
+
+void MainWindow::cmdPrint() {
+    closePopups();  // commits a typed value and a special segment being edited
+    if (gridFrame_->isVisible()) storeEditor();
+    if (app_.table.isOpen()) printSession(app_, this);
+}
 
 }  // namespace lumivex::ui
