@@ -1,0 +1,193 @@
+// The engineering views, the shared progress panel and the conversion of old
+// sessions, driven through the main window.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QtTest>
+#include <cstring>
+#include <fstream>
+
+#include "conversion_panel.h"
+#include "editor_panel.h"
+#include "file_manager_window.h"
+#include "link/sensor_view.h"
+#include "link_views.h"
+#include "panels.h"
+#include "print_setup_panel.h"
+#include "session/session_file.h"
+#include "session_grid.h"
+#include "ui_fixture.h"
+
+using namespace lumivex;
+using lumivex::testing::UiFixture;
+
+namespace {
+
+void newSession(UiFixture& f, const QString& count) {
+    f.window->toolbarClick(9, 1);
+    f.window->openNewPanel()->numberBox()->setText(count);
+    QTest::mouseClick(f.window->openNewPanel()->okay(), Qt::LeftButton);
+}
+
+QStringList codeTexts(ui::BufferCodePanel* p) {
+    QStringList out;
+    for (int i = 0; i < 12; ++i) out << p->value(i)->text();
+    return out;
+}
+
+QStringList expectedCodes(const session::CodeBytes& codes) {
+    QStringList out;
+    for (auto c : codes) out << QString::number(c);
+    return out;
+}
+
+// An old-format session of `records` 35-byte records.
+void writeOldSession(const QString& path, int records) {
+    std::ofstream out(path.toStdString(), std::ios::binary);
+    for (int r = 0; r < records; ++r) {
+        unsigned char rec[35] = {};
+        rec[0] = static_cast<unsigned char>(r + 1);
+        const float f = 10.0f + static_cast<float>(r);
+        std::memcpy(rec + 2, &f, 4);
+        std::memcpy(rec + 10, &f, 4);
+        rec[6] = rec[7] = rec[14] = rec[15] = 8;
+        std::memcpy(rec + 18, " 0:20.0", 7);
+        out.write(reinterpret_cast<const char*>(rec), 35);
+    }
+}
+
+// Presses the conversion dialog's action button (or Cancel) in `folder`.
+void whenConversionOpens(UiFixture& f, const QString& folder, bool press) {
+    QTimer::singleShot(0, [&f, folder, press] {
+        ui::FileManagerWindow* fm = f.window->fileManager();
+        QVERIFY(fm->isVisible());
+        QCOMPARE(fm->windowTitle(), QString("Convert 'Lmx' sessions to 'Lx2' format"));
+        QCOMPARE(fm->actionButton()->text(), QString("Convert to LX2 format"));
+        fm->setFolder(folder.toStdString());
+        QTest::mouseClick(press ? fm->actionButton() : fm->cancelButton(), Qt::LeftButton);
+    });
+}
+
+}  // namespace
+
+class MainWindowViewsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void bufferCodesFollowTheEditorAndAreRemembered() {
+        UiFixture f;
+        newSession(f, "3");
+        ui::BufferCodePanel* view = f.window->bufferCodePanel();
+        QVERIFY(!view->isVisible());
+        f.window->action("mnuViewCode")->trigger();
+        QVERIFY(view->isVisible());
+        QCOMPARE(codeTexts(view), expectedCodes(f.app->table.read(1)->Codes));
+
+        // A slider move changes the time code: the view shows the new bytes.
+        ui::SessionGrid* g = f.window->grid();
+        QTest::mouseClick(g, Qt::LeftButton, {}, g->cellRect(1, 1).center());
+        const QStringList before = codeTexts(view);
+        QTest::keyClick(f.window->editorPanel()->slider(), Qt::Key_PageUp);
+        QCOMPARE(codeTexts(view), expectedCodes(f.app->table.read(2)->Codes));
+        QVERIFY(codeTexts(view) != before);
+
+        QVERIFY(f.window->currentSettings().viewBufferCodes);
+        f.window->action("mnuViewCode")->trigger();
+        QVERIFY(!view->isVisible());
+        QVERIFY(!f.window->currentSettings().viewBufferCodes);
+    }
+
+    void sensorValuesShowDarkUntilTheNextRefreshAndTheRelayIsRemembered() {
+        UiFixture f;
+        ui::SensorViewPanel* view = f.window->sensorViewPanel();
+        f.window->action("mnuViewADC")->trigger();
+        QVERIFY(view->isVisible());
+        link::SensorFrame frame;
+        frame.channel = 1;
+        frame.value = 517;
+        f.window->device().link.sensorView().show(frame);
+        QCOMPARE(view->value(1)->text(), QString::fromStdString(f.window->device().link.sensorView().label(1)));
+        QVERIFY(!view->value(1)->text().isEmpty());
+        // Within one refresh period (21 ticks) the label turns dark, then light
+        // again when nothing more came.
+        QTRY_VERIFY_WITH_TIMEOUT(view->shownDark(1), 2000);
+        QVERIFY(!view->shownDark(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!view->shownDark(1), 2000);
+
+        QVERIFY(!f.window->currentSettings().sendQlData);
+        view->relayBox()->click();
+        QVERIFY(f.window->device().link.sensorView().relay);
+        QVERIFY(f.window->currentSettings().sendQlData);
+        QVERIFY(f.window->currentSettings().viewAdcData);
+    }
+
+    void viewsCheckedInTheSettingsComeBackAtStart() {
+        QTemporaryDir dir;
+        ui::AppContext app(platform::AppFolder(dir.path().toStdString()));
+        lumivex::testing::ScriptedPrompter prompter;
+        app.prompterOverride = &prompter;
+        app.settings = session::startUp(app.folder, prompter, {"DejaVu Sans", 10, false, false, 0}, false).settings;
+        app.settings.viewAdcData = true;
+        app.settings.viewBufferCodes = true;
+        ui::MainWindow window(app);
+        window.show();
+        QVERIFY(window.action("mnuViewADC")->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(window.sensorViewPanel()->isVisible(), 2000);
+        QVERIFY(window.bufferCodePanel()->isVisible());
+    }
+
+    void conversionMakesNewSessionsAndCancelConvertsNothing() {
+        UiFixture f;
+        QVERIFY(!f.window->action("mnuConvFormat")->isEnabled());  // needs an open session
+        newSession(f, "4");
+        QTemporaryDir old;
+        writeOldSession(old.filePath("two.lmx"), 2);
+        writeOldSession(old.filePath("bad.lmx"), 0);
+        {
+            std::ofstream album(old.filePath("mine.LAL").toStdString(), std::ios::binary);
+            album << "\"two.lmx\",\"nopoint\"\r\n";
+        }
+        whenConversionOpens(f, old.path(), false);
+        f.window->action("mnuConvFormat")->trigger();
+        QVERIFY(!QFile::exists(old.filePath("two.Lx2")));
+        QVERIFY(f.prompter.shown().empty());
+
+        // The empty old file is reported and skipped (OK), the other converted.
+        f.prompter.answer(platform::Answer::Ok);
+        whenConversionOpens(f, old.path(), true);
+        f.window->action("mnuConvFormat")->trigger();
+        QCOMPARE(QFileInfo(old.filePath("two.Lx2")).size(), qint64(2 * 45));
+        QVERIFY(!QFile::exists(old.filePath("bad.Lx2")));
+        QCOMPARE(f.prompter.shown().size(), size_t(1));
+        QCOMPARE(QString::fromStdString(f.prompter.shown()[0].title), QString("File read ERROR!"));
+        QFile album(old.filePath("mine.LA2"));
+        QVERIFY(album.open(QIODevice::ReadOnly));
+        QCOMPARE(album.readAll(), QByteArray("two.Lx2\r\n"));
+        QVERIFY(!f.window->progressPanel()->isVisible());
+        auto records = session::loadRecords(old.filePath("two.Lx2").toStdString());
+        QVERIFY(records);
+        QCOMPARE((*records)[1].StartFreq2, 11.0f);
+        QCOMPARE(f.app->table.count(), 4);  // the open session is left as it was
+    }
+
+    void printSetupOpensFromTheMenuAndAToolbarClickClosesIt() {
+        UiFixture f;
+        newSession(f, "2");
+        QVERIFY(f.window->action("mnuPrint")->isEnabled());
+        f.window->action("mnuPrintSetup")->trigger();
+        auto* panel = f.window->findChild<ui::PrintSetupPanel*>("fraPrintSetup");
+        QVERIFY(panel && panel->isVisible());
+        f.window->toolbarClick(3, 1);
+        QVERIFY(!panel->isVisible());
+        f.prompter.answer(platform::Answer::No);  // do not save the new session
+        f.window->toolbarClick(0, 1);  // Close
+        QVERIFY(!f.app->table.isOpen());
+        QVERIFY(!f.window->action("mnuPrint")->isEnabled());
+    }
+};
+
+QTEST_MAIN(MainWindowViewsTest)
+#include "main_window_views_test.moc"
