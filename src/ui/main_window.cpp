@@ -29,6 +29,7 @@
 #include "file_manager_window.h"
 #include "conversion_panel.h"
 #include "link_views.h"
+#include "about_window.h"
 #include "panels.h"
 #include "print_setup_panel.h"
 #include "session/startup.h"
@@ -103,6 +104,8 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), 
     }
     printSetup_ = new PrintSetupPanel(app_.settings.font, app_.prompter(), central);
     layout->addWidget(printSetup_);
+    revisions_ = new RevisionPanel(central);
+    layout->addWidget(revisions_);
     connect(bfPanel_, &BfPanel::tableChanged, this, &MainWindow::afterFileCommand);
     connect(ssPanel_, &SsPanel::tableChanged, this, &MainWindow::afterFileCommand);
     buildSessionArea(layout);
@@ -353,10 +356,10 @@ void MainWindow::buildMenus() {
     addCommand(random, "mnuRandomPrefs", tr("&Edit Random Preferences"), &MainWindow::cmdRandomPrefs);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
-    addCommand(help, "mnuAbout", tr("&About Lumivex Editor/Uploader"));
+    addCommand(help, "mnuAbout", tr("&About Lumivex Editor/Uploader"), &MainWindow::cmdAbout);
     QMenu* rev = help->addMenu(tr("&Revision Documentation"));
-    addCommand(rev, "mnuRevEditor", tr("&Windows Session Editor"));
-    addCommand(rev, "mnuRevOS", tr("&Lumivex OS Code"));
+    addCommand(rev, "mnuRevEditor", tr("&Windows Session Editor"), &MainWindow::cmdRevEditor);
+    addCommand(rev, "mnuRevOS", tr("&Lumivex OS Code"), &MainWindow::cmdRevOS);
 
     applyEngineeringMode(false);
 }
@@ -427,6 +430,7 @@ void MainWindow::closePopups() {
     openNew_->hide();
     if (ratePanel_) ratePanel_->hide();
     if (printSetup_) printSetup_->hide();
+    if (revisions_) revisions_->hide();
     if (portPanel_ && !device_->ports.probing()) portPanel_->hide();
     endGlobalMode();
 }

@@ -32,6 +32,7 @@ class ConversionPanel;
 class SensorViewPanel;
 class PortPanel;
 class PrintSetupPanel;
+class RevisionPanel;
 class RatePanel;
 class RepeatDelayPanel;
 class SsPanel;
@@ -151,6 +152,9 @@ private:
     void cmdRandomize();
     void cmdRandomPrefs();
     void toggleRealTime() { setRealTimeViewing(!realTimeViewing()); }
+    void cmdAbout();
+    void cmdRevEditor();
+    void cmdRevOS();
     void cmdPrintSetup();
     void cmdPrint();
     void cmdViewAdc();
@@ -191,6 +195,7 @@ private:
     RatePanel* ratePanel_ = nullptr;
     RepeatDelayPanel* repeatPanel_ = nullptr;
     PrintSetupPanel* printSetup_ = nullptr;
+    RevisionPanel* revisions_ = nullptr;
     OpenNewPanel* openNew_ = nullptr;
     BoundariesPanel* boundaries_ = nullptr;
     QLabel* sessionName_ = nullptr;

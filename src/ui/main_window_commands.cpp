@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "editor_panel.h"
+#include "about_window.h"
 #include "main_window.h"
 #include "print_command.h"
 #include "print_setup_panel.h"
@@ -118,6 +119,21 @@ void MainWindow::applyBoundaries(const QString& start, const QString& finish) {
 
 void MainWindow::cmdInsert() { runTableOp(&session::insertSegment); }
 void MainWindow::cmdDelete() { runTableOp(&session::deleteSegment); }
+
+void MainWindow::cmdAbout() {
+    AboutWindow about(app_.prompter(), this);
+    about.exec();
+}
+
+void MainWindow::cmdRevEditor() {
+    closePopups();
+    revisions_->showEditorHistory();
+}
+
+void MainWindow::cmdRevOS() {
+    closePopups();
+    revisions_->showDeviceHistory(app_.folder.file("LumOSRevs.txt"));
+}
 
 void MainWindow::cmdPrintSetup() {
     closePopups();

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "about_window.h"
 #include "conversion_panel.h"
 #include "editor_panel.h"
 #include "file_manager_window.h"
@@ -186,6 +188,31 @@ private slots:
         f.window->toolbarClick(0, 1);  // Close
         QVERIFY(!f.app->table.isOpen());
         QVERIFY(!f.window->action("mnuPrint")->isEnabled());
+    }
+
+    void aboutShowsTheVersionAndRevisionNotesCloseWithAToolbarClick() {
+        UiFixture f;
+        QString version, info;
+        QTimer::singleShot(0, [&] {
+            auto* about = qobject_cast<ui::AboutWindow*>(QApplication::activeModalWidget());
+            QVERIFY(about);
+            version = about->versionLabel()->text();
+            about->systemInfoButton()->click();
+            about->accept();
+        });
+        f.window->action("mnuAbout")->trigger();
+        QCOMPARE(version, QString("Version ") + ui::programVersion());
+        QVERIFY(ui::programVersion().count('.') == 2);
+        QCOMPARE(QString::fromStdString(f.prompter.last().title), QString("System Info"));
+
+        auto* notes = f.window->findChild<ui::RevisionPanel*>("fraRevDocs");
+        f.window->action("mnuRevOS")->trigger();
+        QVERIFY(notes->isVisible());
+        QVERIFY(notes->text()->toPlainText().contains("LumOSRevs.txt"));
+        f.window->action("mnuRevEditor")->trigger();
+        QVERIFY(notes->text()->toPlainText().startsWith(ui::programVersion()));
+        f.window->toolbarClick(9, 1);
+        QVERIFY(!notes->isVisible());
     }
 };
 
