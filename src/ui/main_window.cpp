@@ -31,6 +31,7 @@
 #include "link_views.h"
 #include "about_window.h"
 #include "panels.h"
+#include "upload_commands.h"
 #include "print_setup_panel.h"
 #include "session/startup.h"
 #include "session_grid.h"
@@ -104,6 +105,7 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), 
     }
     printSetup_ = new PrintSetupPanel(app_.settings.font, app_.prompter(), central);
     layout->addWidget(printSetup_);
+    uploads_ = std::make_unique<UploadCommands>(app_, *fileManager_, *device_, this, files_.get());
     revisions_ = new RevisionPanel(central);
     layout->addWidget(revisions_);
     connect(bfPanel_, &BfPanel::tableChanged, this, &MainWindow::afterFileCommand);
@@ -335,17 +337,17 @@ void MainWindow::buildMenus() {
     addCommand(port, "mnuChangeTimerInt", tr("Change &data transfer rate"), &MainWindow::cmdRate);
 
     QMenu* util = menuBar()->addMenu(tr("&Utilities"));
-    addCommand(util, "mnuSeshnUtes", tr("&Session Manager"));
-    addCommand(util, "mnuUpLoadData", tr("&UpLoad Code to Lumivex"));
-    addCommand(util, "mnuSeshnIncFile", tr("&Make Session Include File"));
-    addCommand(util, "mnuConvSX", tr("Convert S&X file to binary format"));
+    addCommand(util, "mnuSeshnUtes", tr("&Session Manager"), &MainWindow::cmdSessionManager);
+    addCommand(util, "mnuUpLoadData", tr("&UpLoad Code to Lumivex"), &MainWindow::cmdUploadCode);
+    addCommand(util, "mnuSeshnIncFile", tr("&Make Session Include File"), &MainWindow::cmdMakeIncludeFile);
+    addCommand(util, "mnuConvSX", tr("Convert S&X file to binary format"), &MainWindow::cmdConvertSx);
     addCommand(util, "mnuViewADC", tr("View &ADC Data"), &MainWindow::cmdViewAdc)->setCheckable(true);
     addCommand(util, "mnuViewCode", tr("View &Buffer Codes"), &MainWindow::cmdViewCode)->setCheckable(true);
     action("mnuViewADC")->setChecked(app_.settings.viewAdcData);
     action("mnuViewCode")->setChecked(app_.settings.viewBufferCodes);
     addCommand(util, "mnuViewRealTime", tr("View &Real Time Updates"), &MainWindow::toggleRealTime);
     addCommand(util, "mnuSegRepeatDelay", tr("Ad&just segment repeat time delay"), &MainWindow::cmdRepeatDelay);
-    addCommand(util, "mnuSoundTables", tr("Edit S&ound Tables"));
+    addCommand(util, "mnuSoundTables", tr("Edit S&ound Tables"), &MainWindow::cmdSoundTables);
     addCommand(util, "mnuSupplemental", tr("Edit Su&pplemental Commands"), &MainWindow::openSupplemental);
     addCommand(util, "mnuBiofeedback", tr("Edit Bio&feedback Segment"), &MainWindow::openBiofeedback);
     addCommand(util, "mnuConvFormat", tr("&Convert sessions to new format"), &MainWindow::cmdConvertFormat);
@@ -397,6 +399,9 @@ void MainWindow::toolbarClick(int index, int button) {
     if (gridFrame_->isVisible()) storeEditor();
     closePopups();
     extendedFlag_ = index == 6 && button == 2 && engineering_;
+    // The session manager makes an include file after a right click on its
+    // button in engineering mode; every toolbar click sets the flag anew.
+    uploads_->setIncludeFileFlag(extendedFlag_);
     switch (index) {
         case 0: cmdClose(); break;
         case 1: cmdOpen(); break;

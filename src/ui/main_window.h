@@ -33,6 +33,7 @@ class SensorViewPanel;
 class PortPanel;
 class PrintSetupPanel;
 class RevisionPanel;
+class UploadCommands;
 class RatePanel;
 class RepeatDelayPanel;
 class SsPanel;
@@ -71,6 +72,7 @@ public:
     BfPanel* bfPanel() const { return bfPanel_; }
     SsPanel* ssPanel() const { return ssPanel_; }
     session::FileCommands& fileCommands() { return *files_; }
+    UploadCommands& uploads() { return *uploads_; }
     link::DeviceLink& device() { return *device_; }
     // Real-time viewing: the device follows the editor.
     void setRealTimeViewing(bool on);
@@ -152,6 +154,11 @@ private:
     void cmdRandomize();
     void cmdRandomPrefs();
     void toggleRealTime() { setRealTimeViewing(!realTimeViewing()); }
+    void cmdSessionManager();
+    void cmdUploadCode();
+    void cmdMakeIncludeFile();
+    void cmdConvertSx();
+    void cmdSoundTables();
     void cmdAbout();
     void cmdRevEditor();
     void cmdRevOS();
@@ -196,6 +203,7 @@ private:
     RepeatDelayPanel* repeatPanel_ = nullptr;
     PrintSetupPanel* printSetup_ = nullptr;
     RevisionPanel* revisions_ = nullptr;
+    std::unique_ptr<UploadCommands> uploads_;
     OpenNewPanel* openNew_ = nullptr;
     BoundariesPanel* boundaries_ = nullptr;
     QLabel* sessionName_ = nullptr;

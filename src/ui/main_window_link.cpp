@@ -9,6 +9,8 @@
 #include "editor_panel.h"
 #include "file_manager_window.h"
 #include "link_views.h"
+#include "upload_commands.h"
+#include "wave_table_window.h"
 #include "session/old_format.h"
 #include "editing/randomizer.h"
 #include "port_panel.h"
@@ -127,6 +129,35 @@ void MainWindow::cmdRandomize() {
     editing::randomizeSelected(app_.table, app_.table.selStart, app_.table.selFinish, prefs,
                                editing::programGenerator());
     afterFileCommand();
+}
+
+void MainWindow::cmdSessionManager() {
+    closePopups();
+    if (gridFrame_->isVisible()) storeEditor();
+    uploads_->sessionManager();
+}
+
+void MainWindow::cmdMakeIncludeFile() {
+    closePopups();
+    if (gridFrame_->isVisible()) storeEditor();
+    uploads_->makeIncludeFile();
+}
+
+void MainWindow::cmdUploadCode() {
+    closePopups();
+    uploads_->uploadCode();
+}
+
+void MainWindow::cmdConvertSx() {
+    closePopups();
+    uploads_->convertSx();
+}
+
+void MainWindow::cmdSoundTables() {
+    closePopups();
+    WaveTableWindow window(app_.prompter(), *fileManager_, app_.folder, uploads_->soundSender(), this);
+    window.setEngineeringMode(engineering_);
+    window.exec();
 }
 
 void MainWindow::cmdViewAdc() {

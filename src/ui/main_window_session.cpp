@@ -7,6 +7,7 @@
 
 #include "editing/parameters.h"
 #include "editor_panel.h"
+#include "file_manager_window.h"
 #include "link_views.h"
 #include "main_window.h"
 #include "session/time_value.h"
@@ -35,6 +36,7 @@ void MainWindow::onTick() {
     };
     hooks.sensorViewVisible = adcPanel_->isVisible();
     device_->tick(hooks);
+    fileManager_->showUploadProgress(device_->upload);
     if (device_->runner.active()) showRunView();
 }
 

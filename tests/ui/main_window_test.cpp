@@ -7,6 +7,8 @@
 #include <QtTest>
 
 #include "editor_panel.h"
+#include "file_manager_window.h"
+#include "upload_commands.h"
 #include "panels.h"
 #include "session/session_file.h"
 #include "session_grid.h"
@@ -279,8 +281,38 @@ private slots:
 
     void theExtendedFlagNeedsEngineeringModeAndARightClick() {
         UiFixture f;
+        QString title;
+        auto closeDialog = [&f, &title] {
+            QTimer::singleShot(0, [&f, &title] {
+                title = f.window->fileManager()->windowTitle();
+                f.window->fileManager()->reject();
+            });
+        };
+        closeDialog();
         f.window->toolbarClick(6, 2);
         QVERIFY(!f.window->extendedFlag());
+        QVERIFY(!f.window->uploads().includeFileFlag());
+        QCOMPARE(title, QString("UpLoad Session Data to Lumivex Unit"));
+        QVERIFY(!f.window->device().link.isOpen());  // closed again afterwards
+
+        newSession(f, "2");
+        clickCell(f, 0, 1);
+        QTest::keyClicks(f.window->editorPanel()->slider(), "TORVILE");
+        QVERIFY(f.window->engineeringMode());
+        f.prompter.clear();
+        closeDialog();
+        f.window->toolbarClick(6, 2);
+        QVERIFY(f.window->extendedFlag());
+        QCOMPARE(title, QString("Make an Include File from Session Data"));
+        QVERIFY(f.prompter.shown().empty());  // no port was opened, so none could fail
+
+        // The menu command keeps the flag; the next toolbar click clears it.
+        closeDialog();
+        f.window->action("mnuSeshnUtes")->trigger();
+        QCOMPARE(title, QString("Make an Include File from Session Data"));
+        closeDialog();
+        f.window->toolbarClick(6, 1);
+        QCOMPARE(title, QString("UpLoad Session Data to Lumivex Unit"));
     }
 };
 
