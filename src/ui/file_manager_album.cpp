@@ -190,7 +190,7 @@ bool FileManagerWindow::albumEditable() const { return album_ && !actionRunning(
 
 void FileManagerWindow::updateEnabled() {
     const bool idle = !actionRunning();
-    const bool waiting = resolution_.waiting();
+    const bool waiting = awaitingChoice_;
     action_->setEnabled(idle || waiting);
     sendPrimary_->setEnabled(idle);
     cut_->setEnabled(idle || waiting);
@@ -247,7 +247,7 @@ void FileManagerWindow::addToAlbum() {
 }
 
 void FileManagerWindow::cutFromAlbum() {
-    if (resolution_.waiting()) {
+    if (awaitingChoice_) {
         resolution_.press(album::Resolution::DeleteFromAlbum);
         return;
     }
@@ -278,7 +278,7 @@ bool FileManagerWindow::useAsDefault() const { return useAsDefault_->isChecked()
 
 album::Resolution FileManagerWindow::resolveMissing(const album::MissingSession& missing) {
     if (!pump_ || closedByUser_) return album::Resolution::Cancel;
-    if (!resolution_.waiting() && mode() != ChooserMode::SetNewPath) {
+    if (mode() != ChooserMode::SetNewPath) {
         captionBeforeResolving_ = action_->text();
         patternBeforeResolving_ = pattern_;
     }
@@ -290,10 +290,12 @@ album::Resolution FileManagerWindow::resolveMissing(const album::MissingSession&
     setMode(ChooserMode::SetNewPath);
     cut_->setText(tr("Delete from Album"));
     refreshAlbum();
+    awaitingChoice_ = true;
     updateEnabled();
     const album::Resolution choice = resolution_.wait(*pump_, [this] {
         return closedByUser_ || (stopRequested && stopRequested());
     });
+    awaitingChoice_ = false;
     updateEnabled();
     return choice;
 }

@@ -68,19 +68,23 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     cancel_->setObjectName("cmdCancel");
     cancel_->setAutoDefault(false);
 
-    grid->addWidget(driveLabel, 0, 0);
-    grid->addWidget(drives_, 1, 0);
-    grid->addWidget(path_, 0, 1, 2, 1);
+    auto* driveRow = new QHBoxLayout;
+    driveRow->addWidget(driveLabel);
+    driveRow->addWidget(drives_, 1);
+    grid->addLayout(driveRow, 0, 0, 1, 2);
+    grid->addWidget(path_, 1, 0, 1, 2);
     grid->addWidget(folderLabel, 2, 0);
     grid->addWidget(fileLabel, 2, 1);
     grid->addWidget(folders_, 3, 0);
     grid->addWidget(files_, 3, 1);
-    grid->addWidget(nameLabel, 4, 0);
-    grid->addWidget(name_, 4, 1);
-    grid->addWidget(renameLabel_, 5, 0);
-    grid->addWidget(rename_, 5, 1);
-    grid->setColumnStretch(1, 2);
+    auto* names = new QGridLayout;
+    names->addWidget(nameLabel, 0, 0);
+    names->addWidget(name_, 0, 1);
+    names->addWidget(renameLabel_, 1, 0);
+    names->addWidget(rename_, 1, 1);
+    grid->addLayout(names, 4, 0, 1, 2);
     grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
     top->addLayout(grid, 3);
 
@@ -239,7 +243,7 @@ void FileManagerWindow::clickSendPrimary() {
 
 void FileManagerWindow::pressAction() {
     // While a missing session is waited for, the button reads "Set New Path".
-    if (resolution_.waiting()) {
+    if (awaitingChoice_) {
         if (mode() == ChooserMode::SetNewPath) resolution_.press(album::Resolution::SetNewPath);
         return;
     }

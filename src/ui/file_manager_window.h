@@ -118,7 +118,7 @@ public:
     bool useAsDefault() const override;
     album::Resolution resolveMissing(const album::MissingSession& missing) override;
     void resolvingEnded() override;
-    bool resolving() const { return resolution_.waiting(); }
+    bool resolving() const { return awaitingChoice_; }
 
     // ---- controls -----------------------------------------------------------
     QListWidget* fileList() const { return files_; }
@@ -201,6 +201,7 @@ private:
     QString patternBeforeResolving_;
     album::Area target_ = album::Area::Utility;
     sound::SoundSendList sendList_;
+    bool awaitingChoice_ = false;
     int actionDepth_ = 0;
     bool closedByUser_ = false;
 

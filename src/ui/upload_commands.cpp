@@ -156,10 +156,10 @@ ChooserReply UploadCommands::sendAlbum() {
         case album::BuildStatus::Sent:
             fm_.setStatusText(r.sessions == 0
                                   ? QObject::tr("Erased the Utility session data.")
-                                  : QObject::tr("Sent %1 sessions in %2 data packets to the %3 area.")
+                                  : QObject::tr("Sent to the %1 area: %2 sessions, %3 data packets.")
+                                        .arg(where)
                                         .arg(r.sessions)
-                                        .arg(r.dataPackets)
-                                        .arg(where));
+                                        .arg(r.dataPackets));
             break;
         case album::BuildStatus::Stopped: fm_.setStatusText(QObject::tr("The upload was stopped.")); break;
         case album::BuildStatus::NothingToDo:
@@ -177,7 +177,7 @@ ChooserReply UploadCommands::writeInclude() {
     const album::BuildResult r = album::makeIncludeFile(*album, app_.folder.dir(), app_.prompter());
     fm_.refreshAlbum();
     if (r.status == album::BuildStatus::IncludeWritten) {
-        fm_.setStatusText(QObject::tr("Wrote %1 (%2 sessions).").arg(qs(r.includeFile.string())).arg(r.sessions));
+        fm_.setStatusText(QObject::tr("Wrote %1: %2 sessions.").arg(qs(r.includeFile.string())).arg(r.sessions));
     } else if (r.status == album::BuildStatus::NothingToDo) {
         fm_.setStatusText(QObject::tr("The album lists no sessions: no include file written."));
     }
@@ -211,9 +211,9 @@ ChooserReply UploadCommands::codeAction(const ChooserChoice& choice) {
     if (fm_.closedByUser()) return stopped();
     switch (r.status) {
         case album::CodeUploadStatus::Sent:
-            fm_.setStatusText(QObject::tr("Sent %1 sections of %2 in %3 data packets.")
-                                  .arg(r.sections)
+            fm_.setStatusText(QObject::tr("Sent %1: %2 sections, %3 data packets.")
                                   .arg(qs(named.fileName))
+                                  .arg(r.sections)
                                   .arg(r.dataPackets));
             break;
         case album::CodeUploadStatus::NothingToSend:
