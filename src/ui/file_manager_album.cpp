@@ -23,10 +23,12 @@ using platform::ChooserMode;
 
 namespace {
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
-const char* const kDataCaptions[4] = {"Send Session Data", "Send New Code", "Send Default User Preferences",
-                                      "Reload Sound Tables"};
+const char* const kDataCaptions[4] = {"Send Session Data", "Send New Code",
+                                      "Send Default User Preferences", "Reload Sound Tables"};
 
 }  // namespace
 
@@ -55,7 +57,8 @@ void FileManagerWindow::buildAlbumFrame() {
     cut_->setObjectName("cmdCut");
     saveAlbum_ = new QPushButton(tr("Save Album List"), albumFrame_);
     saveAlbum_->setObjectName("cmdSaveAlbm");
-    for (QPushButton* b : {add_, cut_, saveAlbum_}) b->setAutoDefault(false);
+    for (QPushButton* b : {add_, cut_, saveAlbum_})
+        b->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(add_);
     buttons->addWidget(cut_);
@@ -81,7 +84,8 @@ void FileManagerWindow::buildAlbumFrame() {
     connect(add_, &QPushButton::clicked, this, &FileManagerWindow::addToAlbum);
     connect(cut_, &QPushButton::clicked, this, &FileManagerWindow::cutFromAlbum);
     connect(saveAlbum_, &QPushButton::clicked, this, &FileManagerWindow::saveAlbum);
-    connect(albumList_, &QListWidget::itemActivated, this, [this](QListWidgetItem*) { cutFromAlbum(); });
+    connect(albumList_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem*) { cutFromAlbum(); });
     connect(albumList_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!album_ || row < 0 || row == album_->selected()) return;
         album_->select(row);
@@ -124,7 +128,8 @@ void FileManagerWindow::buildSendFrames() {
     connect(addSend_, &QPushButton::clicked, this, &FileManagerWindow::addToSendList);
     connect(removeSend_, &QPushButton::clicked, this, &FileManagerWindow::removeFromSendList);
     connect(clearSend_, &QPushButton::clicked, this, &FileManagerWindow::clearSendList);
-    connect(sendFiles_, &QListWidget::itemActivated, this, [this](QListWidgetItem*) { removeFromSendList(); });
+    connect(sendFiles_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem*) { removeFromSendList(); });
 }
 
 void FileManagerWindow::buildProgressFrame() {
@@ -143,8 +148,8 @@ void FileManagerWindow::buildProgressFrame() {
 
 // ---- modes ------------------------------------------------------------------
 
-void FileManagerWindow::setAlbumServices(platform::AppFolder appFolder, platform::Prompter& prompter,
-                                         platform::EventPump& pump) {
+void FileManagerWindow::setAlbumServices(platform::AppFolder appFolder,
+                                         platform::Prompter& prompter, platform::EventPump& pump) {
     appFolder_ = std::move(appFolder);
     prompter_ = &prompter;
     pump_ = &pump;
@@ -176,7 +181,8 @@ void FileManagerWindow::resetForMode(const platform::ChooserSetup& setup) {
     const bool code = setup.mode == ChooserMode::UploadCode;
     const bool sound = setup.mode == ChooserMode::SendSoundData;
     sendData_->setVisible(code || sound);
-    for (int i = 0; i < 3; ++i) dataBoxes_[i]->setChecked(true);
+    for (int i = 0; i < 3; ++i)
+        dataBoxes_[i]->setChecked(true);
     sendSound_->setVisible(sound);
     sendList_.clear();
     refreshSendList();
@@ -186,7 +192,9 @@ void FileManagerWindow::resetForMode(const platform::ChooserSetup& setup) {
     updateEnabled();
 }
 
-bool FileManagerWindow::albumEditable() const { return album_ && !actionRunning(); }
+bool FileManagerWindow::albumEditable() const {
+    return album_ && !actionRunning();
+}
 
 void FileManagerWindow::updateEnabled() {
     const bool idle = !actionRunning();
@@ -198,7 +206,8 @@ void FileManagerWindow::updateEnabled() {
                        static_cast<QWidget*>(albumName_), static_cast<QWidget*>(addSend_),
                        static_cast<QWidget*>(removeSend_), static_cast<QWidget*>(clearSend_)})
         w->setEnabled(idle);
-    for (QCheckBox* b : dataBoxes_) b->setEnabled(idle);
+    for (QCheckBox* b : dataBoxes_)
+        b->setEnabled(idle);
 }
 
 album::CodeBoxes FileManagerWindow::codeBoxes() const {
@@ -269,12 +278,15 @@ void FileManagerWindow::saveAlbum() {
         albumName_->setFocus();
         albumName_->selectAll();
     }
-    if (status == album::EditStatus::Done) setStatusText(tr("Album saved as %1.").arg(qs(album_->path())));
+    if (status == album::EditStatus::Done)
+        setStatusText(tr("Album saved as %1.").arg(qs(album_->path())));
 }
 
 // ---- missing sessions ---------------------------------------------------------
 
-bool FileManagerWindow::useAsDefault() const { return useAsDefault_->isChecked(); }
+bool FileManagerWindow::useAsDefault() const {
+    return useAsDefault_->isChecked();
+}
 
 album::Resolution FileManagerWindow::resolveMissing(const album::MissingSession& missing) {
     if (!pump_ || closedByUser_) return album::Resolution::Cancel;
@@ -292,9 +304,8 @@ album::Resolution FileManagerWindow::resolveMissing(const album::MissingSession&
     refreshAlbum();
     awaitingChoice_ = true;
     updateEnabled();
-    const album::Resolution choice = resolution_.wait(*pump_, [this] {
-        return closedByUser_ || (stopRequested && stopRequested());
-    });
+    const album::Resolution choice = resolution_.wait(
+        *pump_, [this] { return closedByUser_ || (stopRequested && stopRequested()); });
     awaitingChoice_ = false;
     updateEnabled();
     return choice;

@@ -149,7 +149,8 @@ void FileManagerWindow::fillDrives() {
     for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
         const QString root = v.rootPath();
         if (root == "/" || !v.isValid() || !v.isReady()) continue;
-        if (root.startsWith("/proc") || root.startsWith("/sys") || root.startsWith("/dev") || root.startsWith("/run"))
+        if (root.startsWith("/proc") || root.startsWith("/sys") || root.startsWith("/dev") ||
+            root.startsWith("/run"))
             continue;
         drives_->addItem(root, root);
     }
@@ -185,7 +186,8 @@ void FileManagerWindow::refreshLists() {
         auto* up = new QListWidgetItem("..", folders_);
         up->setData(Qt::UserRole, QFileInfo(dir.absolutePath()).dir().absolutePath());
     }
-    for (const QFileInfo& d : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+    for (const QFileInfo& d :
+         dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
         auto* item = new QListWidgetItem(d.fileName(), folders_);
         item->setData(Qt::UserRole, d.absoluteFilePath());
     }
@@ -210,20 +212,27 @@ void FileManagerWindow::onFileChanged(QListWidgetItem* item) {
     if (!item) return;
     name_->setText(item->text());
     // Picking an album file means opening that album, not starting a new one.
-    if (mode() == ChooserMode::OpenNewAlbum && !name_->text().isEmpty()) setMode(ChooserMode::OpenAlbum);
+    if (mode() == ChooserMode::OpenNewAlbum && !name_->text().isEmpty())
+        setMode(ChooserMode::OpenAlbum);
 }
 
 void FileManagerWindow::onFileActivated(QListWidgetItem* item) {
     if (!item) return;
     name_->setText(item->text());
     switch (mode().value_or(ChooserMode::Open)) {
-        case ChooserMode::SendToUtility: addToAlbum(); break;
-        case ChooserMode::SendSoundData: addToSendList(); break;
+        case ChooserMode::SendToUtility:
+            addToAlbum();
+            break;
+        case ChooserMode::SendSoundData:
+            addToSendList();
+            break;
         case ChooserMode::OpenNewAlbum:
             setMode(ChooserMode::OpenAlbum);
             pressAction();
             break;
-        default: pressAction(); break;
+        default:
+            pressAction();
+            break;
     }
 }
 
@@ -258,7 +267,8 @@ void FileManagerWindow::pressAction() {
 
 void FileManagerWindow::runAction() {
     if (!onAction_ || actionRunning()) return;
-    platform::ChooserChoice choice{folder_, name_->text().toStdString(), rename_->text().toStdString()};
+    platform::ChooserChoice choice{folder_, name_->text().toStdString(),
+                                   rename_->text().toStdString()};
     if (mode() == ChooserMode::SendSoundData) choice.sendList = sendList_.files();
     result_.last = choice;
     // The action may wait on the device while events run; the window must
@@ -279,12 +289,15 @@ void FileManagerWindow::runAction() {
         name_->selectAll();
     }
     switch (reply.next) {
-        case platform::ChooserReply::Next::StayOpen: break;
+        case platform::ChooserReply::Next::StayOpen:
+            break;
         case platform::ChooserReply::Next::Done:
             result_.done = true;
             accept();
             break;
-        case platform::ChooserReply::Next::Cancelled: QDialog::reject(); break;
+        case platform::ChooserReply::Next::Cancelled:
+            QDialog::reject();
+            break;
     }
 }
 
@@ -301,15 +314,21 @@ void FileManagerWindow::setStatusText(const QString& text) {
     status_->setVisible(!text.isEmpty());
 }
 
-int FileManagerWindow::twips(double value) const { return twipsToPixels(value, logicalDpiY()); }
+int FileManagerWindow::twips(double value) const {
+    return twipsToPixels(value, logicalDpiY());
+}
 
 int FileManagerWindow::modeHeightTwips(ChooserMode mode) {
     switch (mode) {
         case ChooserMode::OpenNewAlbum:
-        case ChooserMode::OpenAlbum: return 7500;
-        case ChooserMode::UploadCode: return 4850;
-        case ChooserMode::SendSoundData: return 5050;
-        default: return 0;
+        case ChooserMode::OpenAlbum:
+            return 7500;
+        case ChooserMode::UploadCode:
+            return 4850;
+        case ChooserMode::SendSoundData:
+            return 5050;
+        default:
+            return 0;
     }
 }
 
@@ -319,8 +338,10 @@ void FileManagerWindow::applyHeight(ChooserMode mode) {
     // Never shorter than the visible controls need: nothing is cut off.
     const int needed = minimumSizeHint().height();
     const int width = std::max(this->width(), minimumSizeHint().width());
-    if (height > 0) resize(width, std::max(twips(height), needed));
-    else resize(width, std::max(this->height(), needed));
+    if (height > 0)
+        resize(width, std::max(twips(height), needed));
+    else
+        resize(width, std::max(this->height(), needed));
 }
 
 platform::ChooserResult FileManagerWindow::run(const platform::ChooserSetup& setup,

@@ -47,7 +47,7 @@ namespace lumivex::ui {
 // are held, and closing the window asks it to stop.
 class FileManagerWindow : public QDialog, public platform::FileChooser, public album::AlbumHost {
     Q_OBJECT
-public:
+  public:
     explicit FileManagerWindow(QWidget* parent = nullptr);
     ~FileManagerWindow() override;
 
@@ -153,16 +153,16 @@ public:
     // Whether a name matches one of the patterns ("*.LX2;*.lmx"), ignoring case.
     static bool matchesPattern(const QString& name, const QString& patterns);
 
-public slots:
+  public slots:
     // The action button pressed without the mouse (Enter in a box, a
     // double-click on a file): the upload target stays the one used last.
     void pressAction();
     void reject() override;
 
-signals:
+  signals:
     void folderChanged(const QString& folder);
 
-private:
+  private:
     void buildAlbumFrame();
     void buildSendFrames();
     void buildProgressFrame();

@@ -36,15 +36,19 @@ constexpr const char* kCodeExtension = ".lts";
 // The program's message boxes as they are at the moment of asking, so a
 // prompter put in place after construction is the one used.
 class AppPrompter : public platform::Prompter {
-public:
+  public:
     explicit AppPrompter(AppContext& app) : app_(app) {}
-    platform::Answer show(const platform::Message& message) override { return app_.prompter().show(message); }
+    platform::Answer show(const platform::Message& message) override {
+        return app_.prompter().show(message);
+    }
 
-private:
+  private:
     AppContext& app_;
 };
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 }  // namespace
 
@@ -113,7 +117,8 @@ void UploadCommands::sessionManager() {
     }
     ChooserSetup setup;
     setup.mode = ChooserMode::OpenNewAlbum;
-    setup.title = includeFile_ ? "Make an Include File from Session Data" : "UpLoad Session Data to Lumivex Unit";
+    setup.title = includeFile_ ? "Make an Include File from Session Data"
+                               : "UpLoad Session Data to Lumivex Unit";
     setup.pattern = kAlbumPattern;
     setup.folder = startFolder();
     setup.name = std::string();
@@ -136,9 +141,12 @@ ChooserReply UploadCommands::albumAction(const ChooserChoice& choice) {
             fm_.showAlbumForUpload(includeFile_);
             return ChooserReply::stayOpen();
         }
-        case ChooserMode::SendToUtility: return sendAlbum();
-        case ChooserMode::MakeIncFile: return writeInclude();
-        default: return ChooserReply::stayOpen();
+        case ChooserMode::SendToUtility:
+            return sendAlbum();
+        case ChooserMode::MakeIncFile:
+            return writeInclude();
+        default:
+            return ChooserReply::stayOpen();
     }
 }
 
@@ -151,21 +159,26 @@ ChooserReply UploadCommands::sendAlbum() {
     const album::BuildResult r = album::sendSessions(*album, area, device_.link, device_.upload);
     fm_.refreshAlbum();
     if (fm_.closedByUser()) return stopped();
-    const QString where = area == album::Area::Primary ? QObject::tr("Primary") : QObject::tr("Utility");
+    const QString where =
+        area == album::Area::Primary ? QObject::tr("Primary") : QObject::tr("Utility");
     switch (r.status) {
         case album::BuildStatus::Sent:
-            fm_.setStatusText(r.sessions == 0
-                                  ? QObject::tr("Erased the Utility session data.")
-                                  : QObject::tr("Sent to the %1 area: %2 sessions, %3 data packets.")
-                                        .arg(where)
-                                        .arg(r.sessions)
-                                        .arg(r.dataPackets));
+            fm_.setStatusText(
+                r.sessions == 0 ? QObject::tr("Erased the Utility session data.")
+                                : QObject::tr("Sent to the %1 area: %2 sessions, %3 data packets.")
+                                      .arg(where)
+                                      .arg(r.sessions)
+                                      .arg(r.dataPackets));
             break;
-        case album::BuildStatus::Stopped: fm_.setStatusText(QObject::tr("The upload was stopped.")); break;
+        case album::BuildStatus::Stopped:
+            fm_.setStatusText(QObject::tr("The upload was stopped."));
+            break;
         case album::BuildStatus::NothingToDo:
-            if (album->count() == 0) fm_.setStatusText(QObject::tr("The album lists no sessions: nothing was sent."));
+            if (album->count() == 0)
+                fm_.setStatusText(QObject::tr("The album lists no sessions: nothing was sent."));
             break;
-        default: break;
+        default:
+            break;
     }
     return ChooserReply::stayOpen();
 }
@@ -177,7 +190,8 @@ ChooserReply UploadCommands::writeInclude() {
     const album::BuildResult r = album::makeIncludeFile(*album, app_.folder.dir(), app_.prompter());
     fm_.refreshAlbum();
     if (r.status == album::BuildStatus::IncludeWritten) {
-        fm_.setStatusText(QObject::tr("Wrote %1: %2 sessions.").arg(qs(r.includeFile.string())).arg(r.sessions));
+        fm_.setStatusText(
+            QObject::tr("Wrote %1: %2 sessions.").arg(qs(r.includeFile.string())).arg(r.sessions));
     } else if (r.status == album::BuildStatus::NothingToDo) {
         fm_.setStatusText(QObject::tr("The album lists no sessions: no include file written."));
     }
@@ -203,8 +217,8 @@ ChooserReply UploadCommands::codeAction(const ChooserChoice& choice) {
     const std::string name = platform::trim(choice.name);
     if (name.empty()) return ChooserReply::stayOpen(true);
     fm_.setStatusText(QString());
-    const album::FileNameResult named =
-        album::applyFileNameRule(app_.prompter(), album::chosenPath(choice.folder, name), kCodeExtension);
+    const album::FileNameResult named = album::applyFileNameRule(
+        app_.prompter(), album::chosenPath(choice.folder, name), kCodeExtension);
     if (!named.ok()) return ChooserReply::stayOpen(true);
     const album::CodeUploadResult r =
         album::uploadCodeFile(named.path, fm_.codeBoxes(), device_.link, device_.upload);
@@ -219,8 +233,11 @@ ChooserReply UploadCommands::codeAction(const ChooserChoice& choice) {
         case album::CodeUploadStatus::NothingToSend:
             fm_.setStatusText(QObject::tr("No checked section holds records: nothing was sent."));
             break;
-        case album::CodeUploadStatus::Stopped: fm_.setStatusText(QObject::tr("The upload was stopped.")); break;
-        default: break;
+        case album::CodeUploadStatus::Stopped:
+            fm_.setStatusText(QObject::tr("The upload was stopped."));
+            break;
+        default:
+            break;
     }
     ChooserReply reply = ChooserReply::stayOpen();
     reply.name = named.fileName;
@@ -246,7 +263,8 @@ ChooserReply UploadCommands::convertAction(const ChooserChoice& choice) {
     if (name.empty()) return ChooserReply::stayOpen(true);
     fm_.setStatusText(QString());
     const fs::path input = album::chosenPath(choice.folder, name);
-    const album::SrecFileResult r = album::convertSrecFile(input, app_.folder.dir(), app_.prompter());
+    const album::SrecFileResult r =
+        album::convertSrecFile(input, app_.folder.dir(), app_.prompter());
     if (r.status == album::SrecStatus::Converted) {
         fm_.setStatusText(QObject::tr("Converted %1: %2 records in %3, listing in %4.")
                               .arg(qs(input.filename().string()))
@@ -260,7 +278,9 @@ ChooserReply UploadCommands::convertAction(const ChooserChoice& choice) {
 // ---- Send Sound Data -------------------------------------------------------------------
 
 WaveTableWindow::SoundSender UploadCommands::soundSender() {
-    return [this](const std::vector<sound::UploadPacket>& packets) { return sendSoundPackets(packets); };
+    return [this](const std::vector<sound::UploadPacket>& packets) {
+        return sendSoundPackets(packets);
+    };
 }
 
 bool UploadCommands::sendSoundPackets(const std::vector<sound::UploadPacket>& packets) {
@@ -271,7 +291,8 @@ bool UploadCommands::sendSoundPackets(const std::vector<sound::UploadPacket>& pa
     bool whole = true;
     for (const sound::UploadPacket& p : packets) {
         link::DevicePacket packet;
-        for (std::size_t i = 0; i < p.size() && i < packet.bytes.size(); ++i) packet.bytes[i] = p[i];
+        for (std::size_t i = 0; i < p.size() && i < packet.bytes.size(); ++i)
+            packet.bytes[i] = p[i];
         if (!link.queuePacket(packet)) {
             whole = false;
             break;

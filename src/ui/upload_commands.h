@@ -24,7 +24,7 @@ class FileManagerWindow;
 // Each opens the port at upload speed where it sends, shows the file manager
 // window in its mode, and afterwards closes the port and clears the stop flag.
 class UploadCommands {
-public:
+  public:
     // `files` (optional) holds the folder the session dialogs share; the
     // upload dialogs start there and leave their folder there.
     UploadCommands(AppContext& app, FileManagerWindow& fm, link::DeviceLink& device,
@@ -57,7 +57,7 @@ public:
     // Whether one of the commands has its dialog open now.
     bool running() const { return running_; }
 
-private:
+  private:
     std::filesystem::path startFolder() const;
     void rememberFolder(const platform::ChooserResult& result);
     platform::ChooserResult runDialog(const platform::ChooserSetup& setup,

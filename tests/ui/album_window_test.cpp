@@ -57,12 +57,24 @@ std::vector<Packet> decode(const std::vector<std::uint8_t>& wire, std::size_t fr
         const std::uint8_t cmd = wire[i + 2];
         std::size_t length = 0;
         switch (cmd) {
-            case 0x13: length = 3; break;
-            case 0x00: length = 7; break;
-            case 0x01: length = 69; break;
-            case 0x05: length = 7; break;
-            case 0x0B: length = 9; break;
-            default: length = 3; break;
+            case 0x13:
+                length = 3;
+                break;
+            case 0x00:
+                length = 7;
+                break;
+            case 0x01:
+                length = 69;
+                break;
+            case 0x05:
+                length = 7;
+                break;
+            case 0x0B:
+                length = 9;
+                break;
+            default:
+                length = 3;
+                break;
         }
         if (i + length > wire.size()) {
             out.push_back({cmd, {}, false});
@@ -72,7 +84,8 @@ std::vector<Packet> decode(const std::vector<std::uint8_t>& wire, std::size_t fr
         p.command = cmd;
         if (length > 3) {
             unsigned sum = 0;
-            for (std::size_t k = i; k < i + length - 2; ++k) sum += wire[k];
+            for (std::size_t k = i; k < i + length - 2; ++k)
+                sum += wire[k];
             const unsigned check = wire[i + length - 2] << 8 | wire[i + length - 1];
             p.checked = (sum & 0xFFFF) == check;
             p.payload.assign(wire.begin() + static_cast<std::ptrdiff_t>(i + 3),
@@ -85,8 +98,9 @@ std::vector<Packet> decode(const std::vector<std::uint8_t>& wire, std::size_t fr
 }
 
 int countOf(const std::vector<Packet>& packets, std::uint8_t command) {
-    return static_cast<int>(std::count_if(packets.begin(), packets.end(),
-                                          [command](const Packet& p) { return p.command == command; }));
+    return static_cast<int>(
+        std::count_if(packets.begin(), packets.end(),
+                      [command](const Packet& p) { return p.command == command; }));
 }
 
 std::vector<int> addresses(const std::vector<Packet>& packets) {
@@ -101,7 +115,7 @@ std::vector<int> addresses(const std::vector<Packet>& packets) {
 // Each step waits for its condition, then acts from a timer of its own, so an
 // act that runs an upload does not hold up the steps after it.
 class Steps {
-public:
+  public:
     explicit Steps(ui::FileManagerWindow& fm) : fm_(fm) {
         poll_.setInterval(5);
         QObject::connect(&poll_, &QTimer::timeout, [this] { step(); });
@@ -117,13 +131,15 @@ public:
     bool allDone() const { return steps_.empty() && !pending_ && failure_.isEmpty(); }
     const QString& failure() const { return failure_; }
 
-private:
+  private:
     void step() {
         if (pending_) return;
         if (clock_.elapsed() > 15000) {
             // A step that never became ready, or a dialog the steps left open.
-            if (!steps_.empty()) failure_ = QString("step %1 never became ready").arg(done_ + 1);
-            else if (fm_.isVisible()) failure_ = "the dialog was left open";
+            if (!steps_.empty())
+                failure_ = QString("step %1 never became ready").arg(done_ + 1);
+            else if (fm_.isVisible())
+                failure_ = "the dialog was left open";
             steps_.clear();
             poll_.stop();
             fm_.reject();
@@ -176,8 +192,8 @@ struct Fixture {
     std::unique_ptr<ui::FileManagerWindow> fm;
     std::unique_ptr<ui::UploadCommands> uploads;
     QTimer timer;
-    std::vector<int> bars;   // the progress bar's value at each tick it was shown
-    QStringList labels;      // the progress label at each tick it was shown
+    std::vector<int> bars;  // the progress bar's value at each tick it was shown
+    QStringList labels;     // the progress label at each tick it was shown
     std::function<void()> afterTick;
 
     Fixture() {
@@ -210,7 +226,8 @@ struct Fixture {
 
     fs::path session(const std::string& name, int records, const fs::path& folder = {}) {
         std::string pattern;
-        for (int i = 0; i < records; ++i) pattern += "R ";
+        for (int i = 0; i < records; ++i)
+            pattern += "R ";
         const fs::path path = (folder.empty() ? sessions : folder) / name;
         lumivex::testing::writePattern(path, pattern);
         return path;
@@ -226,7 +243,8 @@ struct Fixture {
         QListWidgetItem* item = file(name);
         QVERIFY2(item, qPrintable(name + " is not listed"));
         QListWidget* list = fm->fileList();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(item).center());
     }
     // A double-click on an entry, as the list reports it.
     void doubleClick(QListWidget* list, QListWidgetItem* item) {
@@ -245,14 +263,17 @@ struct Fixture {
     }
     QStringList albumNames() const {
         QStringList out;
-        for (int i = 0; i < fm->albumList()->count(); ++i) out << fm->albumList()->item(i)->text();
+        for (int i = 0; i < fm->albumList()->count(); ++i)
+            out << fm->albumList()->item(i)->text();
         return out;
     }
     bool visible() const { return fm->isVisible(); }
     bool idle() const { return fm->isVisible() && !fm->actionRunning(); }
 };
 
-bool hasLines(const platform::Message& m, std::vector<std::string> lines) { return m.lines == lines; }
+bool hasLines(const platform::Message& m, std::vector<std::string> lines) {
+    return m.lines == lines;
+}
 
 // Every visible control lies inside the window: nothing is cut off.
 void checkNothingClipped(ui::FileManagerWindow& fm) {
@@ -268,7 +289,7 @@ void checkNothingClipped(ui::FileManagerWindow& fm) {
 
 class AlbumWindowTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void anAlbumFromCreationToASavedFile() {
         Fixture f;
         const fs::path a = f.session("a.LX2", 2);
@@ -276,7 +297,8 @@ private slots:
         Steps steps(*f.fm);
         steps.when([&] { return f.visible(); },
                    [&] {
-                       QCOMPARE(f.fm->windowTitle(), QString("UpLoad Session Data to Lumivex Unit"));
+                       QCOMPARE(f.fm->windowTitle(),
+                                QString("UpLoad Session Data to Lumivex Unit"));
                        QCOMPARE(f.fm->actionButton()->text(), QString("Open (New) Album"));
                        QCOMPARE(f.fm->pattern(), QString("*.LA2"));
                        QVERIFY(!f.fm->albumFrame()->isVisible());
@@ -325,18 +347,20 @@ private slots:
         f.prompter.answer(Answer::No);
         f.uploads->sessionManager();
         QCOMPARE(f.prompter.shown().size(), std::size_t(1));
-        QVERIFY(hasLines(f.prompter.last(),
-                         {"Data in the open file has not been saved.", "If you want to send the open data file ",
-                          "you should save it before proceeding.", "Do you wish to procede?"}));
+        QVERIFY(hasLines(
+            f.prompter.last(),
+            {"Data in the open file has not been saved.", "If you want to send the open data file ",
+             "you should save it before proceeding.", "Do you wish to procede?"}));
         QCOMPARE(f.prompter.last().buttons, platform::Buttons::YesNo);
         QVERIFY(f.port.opens.empty());
 
         bool shown = false;
         Steps steps(*f.fm);
-        steps.when([&] { return f.visible(); }, [&] {
-            shown = true;
-            f.fm->reject();
-        });
+        steps.when([&] { return f.visible(); },
+                   [&] {
+                       shown = true;
+                       f.fm->reject();
+                   });
         steps.start();
         f.prompter.answer(Answer::Yes);
         f.uploads->sessionManager();
@@ -357,12 +381,14 @@ private slots:
                        f.click(f.fm->saveAlbumButton());
                        QCOMPARE(f.prompter.last(), album::album_messages::reservedAlbumName());
                        QCOMPARE(f.fm->focusWidget(), static_cast<QWidget*>(f.fm->albumNameBox()));
-                       for (int i = 1; i < 100; ++i) f.addSession("a.LX2");
+                       for (int i = 1; i < 100; ++i)
+                           f.addSession("a.LX2");
                        QCOMPARE(f.fm->albumList()->count(), 100);
                        const std::size_t before = f.prompter.shown().size();
                        f.addSession("a.LX2");
                        QCOMPARE(f.prompter.shown().size(), before + 1);
-                       QVERIFY(hasLines(f.prompter.last(), {"A maximum of 100 sessions", "can be uploaded at a time!"}));
+                       QVERIFY(hasLines(f.prompter.last(), {"A maximum of 100 sessions",
+                                                            "can be uploaded at a time!"}));
                        QCOMPARE(f.prompter.last().icon, platform::Icon::Information);
                        QCOMPARE(f.fm->albumList()->count(), 100);
                        f.fm->reject();
@@ -377,7 +403,8 @@ private slots:
 
     void tooMuchDataBlocksAddingAndSaving() {
         Fixture f;
-        f.session("big.LX2", 1664);  // 3 + 2 + 2 + 12 * 1664 = 19975 bytes: more than the device holds
+        f.session("big.LX2",
+                  1664);  // 3 + 2 + 2 + 12 * 1664 = 19975 bytes: more than the device holds
         f.session("a.LX2", 1);
         Steps steps(*f.fm);
         steps.when([&] { return f.visible(); },
@@ -412,9 +439,10 @@ private slots:
         fs::create_directories(moved);
         const fs::path s1 = f.session("s1.LX2", 1);
         const fs::path s2 = f.session("s2.LX2", 2, moved);
-        lumivex::testing::writeText(f.sessions / "album.LA2", (f.sessions / "s1.LX2").string() + "\r\n" +
-                                                                  (f.sessions / "s2.LX2").string() + "\r\n" +
-                                                                  (f.sessions / "s3.LX2").string() + "\r\n");
+        lumivex::testing::writeText(f.sessions / "album.LA2",
+                                    (f.sessions / "s1.LX2").string() + "\r\n" +
+                                        (f.sessions / "s2.LX2").string() + "\r\n" +
+                                        (f.sessions / "s3.LX2").string() + "\r\n");
         Steps steps(*f.fm);
         steps
             .when([&] { return f.visible(); },
@@ -423,23 +451,28 @@ private slots:
                       QCOMPARE(f.fm->actionButton()->text(), QString("Open Album"));
                       f.click(f.fm->actionButton());
                   })
-            .when([&] { return f.fm->resolving(); },
-                  [&] {
-                      QVERIFY(f.fm->findSessionBox()->isVisible());
-                      QVERIFY(f.fm->findSessionBox()->toPlainText().startsWith(
-                          QString::fromStdString("< " + (f.sessions / "s2.LX2").string() + " >\nThe session file ...")));
-                      QVERIFY(f.fm->useAsDefaultBox()->isVisible());
-                      QCOMPARE(f.fm->actionButton()->text(), QString("Set New Path"));
-                      QCOMPARE(f.fm->cutButton()->text(), QString("Delete from Album"));
-                      QCOMPARE(f.fm->pattern(), QString("s2.LX2"));
-                      QCOMPARE(f.albumNames(), QStringList{"s1.LX2"});
-                      // The user looks in another folder and takes it.
-                      f.fm->setFolder(moved);
-                      QVERIFY(f.file("s2.LX2"));
-                      f.click(f.fm->actionButton());
-                  })
-            .when([&] { return f.fm->resolving() && f.fm->findSessionBox()->toPlainText().contains("s3.LX2"); },
-                  [&] { f.click(f.fm->cutButton()); })
+            .when(
+                [&] { return f.fm->resolving(); },
+                [&] {
+                    QVERIFY(f.fm->findSessionBox()->isVisible());
+                    QVERIFY(f.fm->findSessionBox()->toPlainText().startsWith(QString::fromStdString(
+                        "< " + (f.sessions / "s2.LX2").string() + " >\nThe session file ...")));
+                    QVERIFY(f.fm->useAsDefaultBox()->isVisible());
+                    QCOMPARE(f.fm->actionButton()->text(), QString("Set New Path"));
+                    QCOMPARE(f.fm->cutButton()->text(), QString("Delete from Album"));
+                    QCOMPARE(f.fm->pattern(), QString("s2.LX2"));
+                    QCOMPARE(f.albumNames(), QStringList{"s1.LX2"});
+                    // The user looks in another folder and takes it.
+                    f.fm->setFolder(moved);
+                    QVERIFY(f.file("s2.LX2"));
+                    f.click(f.fm->actionButton());
+                })
+            .when(
+                [&] {
+                    return f.fm->resolving() &&
+                           f.fm->findSessionBox()->toPlainText().contains("s3.LX2");
+                },
+                [&] { f.click(f.fm->cutButton()); })
             .when([&] { return !f.fm->resolving() && !f.fm->actionRunning(); },
                   [&] {
                       QCOMPARE(f.fm->actionButton()->text(), QString("Send to Utility Area"));
@@ -453,7 +486,8 @@ private slots:
         steps.start();
         f.uploads->sessionManager();
         QVERIFY2(steps.allDone(), qPrintable(steps.failure()));
-        QCOMPARE(lumivex::testing::readText(f.sessions / "album.LA2"), s1.string() + "\r\n" + s2.string() + "\r\n");
+        QCOMPARE(lumivex::testing::readText(f.sessions / "album.LA2"),
+                 s1.string() + "\r\n" + s2.string() + "\r\n");
         QVERIFY(!f.device->link.stopRequested());
     }
 
@@ -462,10 +496,9 @@ private slots:
         const std::string text = (f.sessions / "gone.LX2").string() + "\r\n";
         lumivex::testing::writeText(f.sessions / "album.LA2", text);
         Steps steps(*f.fm);
-        steps.when([&] { return f.visible(); },
-                   [&] {
-                       f.doubleClick(f.fm->fileList(), f.file("album.LA2"));
-                   })
+        steps
+            .when([&] { return f.visible(); },
+                  [&] { f.doubleClick(f.fm->fileList(), f.file("album.LA2")); })
             .when([&] { return f.fm->resolving(); }, [&] { f.click(f.fm->cancelButton()); });
         steps.start();
         f.uploads->sessionManager();
@@ -489,7 +522,8 @@ private slots:
                   })
             .when([&] { return f.idle() && !f.fm->statusLabel()->text().isEmpty(); },
                   [&] {
-                      QVERIFY(!f.fm->sendPrimaryButton()->isVisible());  // hidden once a build started
+                      QVERIFY(
+                          !f.fm->sendPrimaryButton()->isVisible());  // hidden once a build started
                       f.fm->reject();
                   });
         steps.start();
@@ -505,7 +539,8 @@ private slots:
             QCOMPARE(countOf(p, 0x01), 2);
             QCOMPARE(p[4].command, std::uint8_t(0x05));
             QCOMPARE(p[4].word(), 2);
-            for (const Packet& x : p) QVERIFY(x.checked);
+            for (const Packet& x : p)
+                QVERIFY(x.checked);
             QCOMPARE(std::vector<std::uint8_t>(p[2].payload.begin(), p[2].payload.begin() + 5),
                      (std::vector<std::uint8_t>{1, 0, 0x80, 0xCD, 0x85}));
             // The trailer: size, then base.
@@ -609,14 +644,16 @@ private slots:
         steps
             .when([&] { return f.visible(); },
                   [&] {
-                      QCOMPARE(f.fm->windowTitle(), QString("Make an Include File from Session Data"));
+                      QCOMPARE(f.fm->windowTitle(),
+                               QString("Make an Include File from Session Data"));
                       f.newAlbum();
                       QCOMPARE(f.fm->actionButton()->text(), QString("Make .INC file"));
                       QVERIFY(!f.fm->sendPrimaryButton()->isVisible());
                       f.addSession("one.LX2");
                       f.click(f.fm->actionButton());
                   })
-            .when([&] { return f.idle() && !f.fm->statusLabel()->text().isEmpty(); }, [&] { f.fm->reject(); });
+            .when([&] { return f.idle() && !f.fm->statusLabel()->text().isEmpty(); },
+                  [&] { f.fm->reject(); });
         steps.start();
         f.uploads->makeIncludeFile();
         QVERIFY2(steps.allDone(), qPrintable(steps.failure()));
@@ -630,10 +667,11 @@ private slots:
         QVERIFY(f.uploads->includeFileFlag());
         QString title;
         Steps again(*f.fm);
-        again.when([&] { return f.visible(); }, [&] {
-            title = f.fm->windowTitle();
-            f.fm->reject();
-        });
+        again.when([&] { return f.visible(); },
+                   [&] {
+                       title = f.fm->windowTitle();
+                       f.fm->reject();
+                   });
         again.start();
         f.uploads->sessionManager();
         QCOMPARE(title, QString("Make an Include File from Session Data"));
@@ -643,7 +681,8 @@ private slots:
     void uploadCodeSendsOnlyTheCheckedSections() {
         Fixture f;
         std::vector<album::CodeRecord> records;
-        for (auto [section, address] : std::vector<std::pair<int, int>>{{1, 0x8000}, {3, 0xCE00}, {5, 0xDE00}, {7, 0xF580}}) {
+        for (auto [section, address] :
+             std::vector<std::pair<int, int>>{{1, 0x8000}, {3, 0xCE00}, {5, 0xDE00}, {7, 0xF580}}) {
             album::CodeRecord r;
             r.section = static_cast<std::int16_t>(section);
             r.address = address;
@@ -664,7 +703,8 @@ private slots:
                       QCOMPARE(f.fm->actionButton()->text(), QString("UpLoad Code"));
                       QVERIFY(f.fm->sendDataFrame()->isVisible());
                       QVERIFY(!f.fm->sendSoundFrame()->isVisible());
-                      for (int i = 0; i < 3; ++i) QVERIFY(f.fm->dataToSendBox(i)->isChecked());
+                      for (int i = 0; i < 3; ++i)
+                          QVERIFY(f.fm->dataToSendBox(i)->isChecked());
                       QCOMPARE(f.fm->dataToSendBox(3)->text(), QString("Reload Sound Tables"));
                       QVERIFY(f.file("code.lts"));
                       const int expected = std::max(ui::twipsToPixels(4850, f.fm->logicalDpiY()),
@@ -672,10 +712,11 @@ private slots:
                       QCOMPARE(f.fm->height(), expected);
                       checkNothingClipped(*f.fm);
                       f.fm->dataToSendBox(1)->setChecked(false);  // no new code
-                      f.fm->nameBox()->setText("code");            // the extension is forced
+                      f.fm->nameBox()->setText("code");           // the extension is forced
                       f.click(f.fm->actionButton());
                   })
-            .when([&] { return f.idle() && !f.fm->statusLabel()->text().isEmpty(); }, [&] { f.fm->reject(); });
+            .when([&] { return f.idle() && !f.fm->statusLabel()->text().isEmpty(); },
+                  [&] { f.fm->reject(); });
         steps.start();
         f.uploads->uploadCode();
         QVERIFY2(steps.allDone(), qPrintable(steps.failure()));
@@ -746,7 +787,8 @@ private slots:
                        QCOMPARE(f.fm->filesToSendList()->count(), 4);  // a fifth is ignored
                        f.fm->filesToSendList()->setCurrentRow(2);
                        f.click(f.fm->removeFromSendListButton());  // d.snd
-                       f.doubleClick(f.fm->filesToSendList(), f.fm->filesToSendList()->item(2));  // b.snd
+                       f.doubleClick(f.fm->filesToSendList(),
+                                     f.fm->filesToSendList()->item(2));  // b.snd
                        QCOMPARE(f.fm->filesToSendList()->count(), 2);
                        f.click(f.fm->actionButton());
                    });
