@@ -130,6 +130,7 @@ int decodeFile(const Options& o) {
     return 0;
 }
 
+// Writes the bytes unless the line stays full.
 void writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -139,8 +140,11 @@ void writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
         } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
             return;
         } else {
+            // A line nobody reads fills up: like the sensor unit, drop what
+            // does not fit rather than hang, and never outlast a stop signal.
+            if (gStop) return;
             pollfd p{fd, POLLOUT, 0};
-            poll(&p, 1, 50);
+            if (poll(&p, 1, 50) == 0) return;
         }
     }
 }
