@@ -564,7 +564,18 @@ class AlbumWindowTest : public QObject {
                       f.click(f.fm->sendPrimaryButton());
                   })
             .when([&] { return f.idle() && !f.fm->statusLabel()->text().isEmpty(); },
-                  [&] { f.fm->reject(); });
+                  [&] {
+                      // Enter presses the button for the area used last: the
+                      // Primary area is asked for again, and No keeps it.
+                      const std::size_t asked = f.prompter.shown().size();
+                      const std::size_t sent = f.port.wire.size();
+                      f.prompter.answer(Answer::No);
+                      QTest::keyClick(f.fm->nameBox(), Qt::Key_Return);
+                      QCOMPARE(f.prompter.shown().size(), asked + 1);
+                      QCOMPARE(f.prompter.last(), album::upload_messages::overwritePrimary());
+                      QCOMPARE(f.port.wire.size(), sent);
+                      f.fm->reject();
+                  });
         primary.start();
         f.uploads->sessionManager();
         QVERIFY2(primary.allDone(), qPrintable(primary.failure()));
