@@ -111,6 +111,9 @@ void UploadCommands::sessionManager() {
     if (app_.table.isOpen() && app_.table.dirty &&
         app_.prompter().show(unsavedSessionMessage()) != Answer::Yes)
         return;
+    // Nothing waits on the link before the dialog opens: a stop left raised
+    // would end the first wait of this upload at once.
+    device_.link.clearStop();
     if (!includeFile_) {
         device_.link.setCommSpeed(link::kUploadSpeed);
         device_.link.openCommPort();
@@ -202,6 +205,7 @@ ChooserReply UploadCommands::writeInclude() {
 
 void UploadCommands::uploadCode() {
     if (running_ || fm_.isVisible()) return;
+    device_.link.clearStop();
     device_.link.setCommSpeed(link::kUploadSpeed);
     device_.link.openCommPort();
     ChooserSetup setup;
