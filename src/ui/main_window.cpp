@@ -467,6 +467,11 @@ session::Settings MainWindow::currentSettings() const {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // An upload runs inside its dialog: that dialog is closed first.
+    if (uploads_ && uploads_->running()) {
+        event->ignore();
+        return;
+    }
     editorPanel_->commitTypedValue();
     if (gridFrame_->isVisible()) storeEditor();
     session::ShutdownHooks hooks;

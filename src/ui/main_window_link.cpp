@@ -135,12 +135,15 @@ void MainWindow::cmdSessionManager() {
     closePopups();
     if (gridFrame_->isVisible()) storeEditor();
     uploads_->sessionManager();
+    // The upload prepares the listed sessions in place; the open one may be among them.
+    if (app_.table.isOpen()) showSession();
 }
 
 void MainWindow::cmdMakeIncludeFile() {
     closePopups();
     if (gridFrame_->isVisible()) storeEditor();
     uploads_->makeIncludeFile();
+    if (app_.table.isOpen()) showSession();
 }
 
 void MainWindow::cmdUploadCode() {
