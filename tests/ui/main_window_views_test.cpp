@@ -14,6 +14,7 @@
 
 #include "about_window.h"
 #include "conversion_panel.h"
+#include "wave_table_window.h"
 #include "editor_panel.h"
 #include "file_manager_window.h"
 #include "link/sensor_view.h"
@@ -213,6 +214,34 @@ private slots:
         QVERIFY(notes->text()->toPlainText().startsWith(ui::programVersion()));
         f.window->toolbarClick(9, 1);
         QVERIFY(!notes->isVisible());
+    }
+
+    void soundFilesOpensTheGeneratorInTheWindowsMode() {
+        UiFixture f;
+        bool engineering = true;
+        QString title;
+        auto closeGenerator = [&] {
+            QTimer::singleShot(0, [&] {
+                auto* gen = qobject_cast<ui::WaveTableWindow*>(QApplication::activeModalWidget());
+                QVERIFY(gen);
+                title = gen->windowTitle();
+                engineering = gen->engineeringMode();
+                gen->reject();
+            });
+        };
+        closeGenerator();
+        f.window->toolbarClick(7, 1);
+        QCOMPARE(title, QString("Wave Table Generator"));
+        QVERIFY(!engineering);
+
+        newSession(f, "2");
+        ui::SessionGrid* g = f.window->grid();
+        QTest::mouseClick(g, Qt::LeftButton, {}, g->cellRect(0, 1).center());
+        QTest::keyClicks(f.window->editorPanel()->slider(), "TORVILE");
+        closeGenerator();
+        f.window->action("mnuSoundTables")->trigger();
+        QVERIFY(engineering);
+
     }
 };
 
