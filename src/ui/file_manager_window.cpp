@@ -352,6 +352,10 @@ platform::ChooserResult FileManagerWindow::run(const platform::ChooserSetup& set
     if (!setup.folder.empty()) folder_ = setup.folder;
     if (folder_.empty()) folder_ = fs::current_path();
     if (setup.name) name_->setText(QString::fromStdString(*setup.name));
+    // A name kept from another kind of file (a session name in the sound
+    // table send, say) is no choice here.
+    else if (!name_->text().isEmpty() && !pattern_.isEmpty() && !matchesPattern(name_->text(), pattern_))
+        name_->clear();
     rename_->clear();
     rename_->setVisible(setup.showRename);
     renameLabel_->setVisible(setup.showRename);

@@ -290,6 +290,29 @@ void checkNothingClipped(ui::FileManagerWindow& fm) {
 class AlbumWindowTest : public QObject {
     Q_OBJECT
   private slots:
+    void aNameOfAnotherKindIsNotCarriedIntoTheNextMode() {
+        Fixture f;
+        auto runAndSee = [&f](platform::ChooserMode mode, const char* pattern,
+                              std::optional<std::string> name) {
+            platform::ChooserSetup setup;
+            setup.mode = mode;
+            setup.pattern = pattern;
+            setup.folder = f.sessions;
+            setup.name = std::move(name);
+            QString seen;
+            QTimer::singleShot(0, [&] {
+                seen = f.fm->nameBox()->text();
+                f.fm->reject();
+            });
+            f.fm->run(setup, [](const platform::ChooserChoice&) { return platform::ChooserReply::done(); });
+            return seen;
+        };
+        QCOMPARE(runAndSee(platform::ChooserMode::Open, "*.LX2", "b.LX2"), QString("b.LX2"));
+        QCOMPARE(runAndSee(platform::ChooserMode::Open, "*.LX2", std::nullopt), QString("b.LX2"));
+        QCOMPARE(runAndSee(platform::ChooserMode::UploadCode, "*.lts", std::nullopt), QString());
+        QCOMPARE(runAndSee(platform::ChooserMode::SendSoundData, "*.snd", std::nullopt), QString());
+    }
+
     void anAlbumFromCreationToASavedFile() {
         Fixture f;
         const fs::path a = f.session("a.LX2", 2);
