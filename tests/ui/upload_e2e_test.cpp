@@ -34,11 +34,13 @@
 #include "file_manager_window.h"
 #include "session/session_file.h"
 #include "sound/sound_file.h"
+#include "sim_process.h"
 #include "ui_fixture.h"
 #include "upload_commands.h"
 #include "wave_table_window.h"
 
 using namespace lumivex;
+using lumivex::testing::Sim;
 using lumivex::testing::UiFixture;
 namespace fs = std::filesystem;
 using platform::Answer;
@@ -47,97 +49,6 @@ namespace {
 
 using Bytes = QList<int>;
 
-// One simulated device: a lumivex-sim process with its pseudo-terminal, its
-// log of the frames it received and its state file.
-class Sim {
-  public:
-    ~Sim() { stop(); }
-
-    // Starts the simulator and reads the port it offers. False, with `problem`
-    // set, when it gave none; `noPty` then tells whether the machine has no
-    // pseudo-terminal to give.
-    bool start() {
-        if (!dir_.isValid()) {
-            problem = "no temporary folder for the simulator";
-            return false;
-        }
-        proc_.setProgram(QStringLiteral(LUMIVEX_SIM_PATH));
-        proc_.setArguments({"--baud", "19200", "--log", dir_.filePath("frames.jsonl"), "--state",
-                            dir_.filePath("state.json")});
-        proc_.start();
-        if (!proc_.waitForStarted(5000)) {
-            problem = "lumivex-sim did not start: " + proc_.errorString();
-            return false;
-        }
-        QElapsedTimer t;
-        t.start();
-        while (!proc_.canReadLine() && proc_.state() == QProcess::Running && t.elapsed() < 5000) {
-            proc_.waitForReadyRead(100);
-        }
-        if (!proc_.canReadLine()) {
-            proc_.waitForFinished(1000);
-            const QString err = QString::fromLocal8Bit(proc_.readAllStandardError()).trimmed();
-            noPty = err.contains("cannot open the line");
-            problem = "lumivex-sim gave no port: " + err;
-            return false;
-        }
-        pty = QString::fromLocal8Bit(proc_.readLine()).trimmed();
-        if (!QFileInfo::exists(pty)) {
-            noPty = true;
-            problem = "the simulator's port " + pty + " does not exist";
-            return false;
-        }
-        return true;
-    }
-
-    void stop() {
-        if (proc_.state() == QProcess::NotRunning) return;
-        proc_.terminate();
-        if (!proc_.waitForFinished(2000)) {
-            proc_.kill();
-            proc_.waitForFinished(2000);
-        }
-    }
-
-    // Every frame logged so far, oldest first.
-    QList<QJsonObject> frames() const {
-        QList<QJsonObject> out;
-        QFile file(dir_.filePath("frames.jsonl"));
-        if (!file.open(QIODevice::ReadOnly)) return out;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            if (line.trimmed().isEmpty()) continue;
-            const QJsonDocument doc = QJsonDocument::fromJson(line);
-            if (doc.isObject()) out << doc.object();
-        }
-        return out;
-    }
-
-    // What the device holds now.
-    QJsonObject state() const {
-        QFile file(dir_.filePath("state.json"));
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        return QJsonDocument::fromJson(file.readAll()).object();
-    }
-
-    QString pty;
-    QString problem;
-    bool noPty = false;
-
-  private:
-    QTemporaryDir dir_;
-    QProcess proc_;
-};
-
-// Starts a simulator (skipping the test on a machine without pseudo-terminals)
-// and points the program's port 2 at it; the window must be made afterwards.
-#define START_SIM(sim)                                         \
-    do {                                                       \
-        if (!(sim).start()) {                                  \
-            if ((sim).noPty) QSKIP(qPrintable((sim).problem)); \
-            QFAIL(qPrintable((sim).problem));                  \
-        }                                                      \
-        qputenv("LUMIVEX_COM2", (sim).pty.toLocal8Bit());      \
-    } while (0)
 
 // ---- steps run while the modal windows are up --------------------------------------
 
@@ -436,7 +347,7 @@ class UploadE2eTest : public QObject {
 
     void anAlbumBuiltInTheWindowGoesToTheUtilityArea() {
         Sim sim;
-        START_SIM(sim);
+        START_SIM(sim, {"--baud", "19200"});
         UiFixture f;
         Upload u(f);
         const auto aBefore = staleSession(3, 6.0f, true);
@@ -506,7 +417,7 @@ class UploadE2eTest : public QObject {
 
     void sendToPrimaryAreaAsksFirst() {
         Sim sim;
-        START_SIM(sim);
+        START_SIM(sim, {"--baud", "19200"});
         UiFixture f;
         Upload u(f);
         const fs::path a = u.session("a.LX2", staleSession(4, 5.0f, true));
@@ -562,7 +473,7 @@ class UploadE2eTest : public QObject {
 
     void theProgressBarClimbsToTheEndAndNeverBack() {
         Sim sim;
-        START_SIM(sim);
+        START_SIM(sim, {"--baud", "19200"});
         UiFixture f;
         Upload u(f);
         // 3 + 2 * 2 + 2 * (2 + 12 * 100) = 2411 bytes: 38 data packets.
@@ -620,7 +531,7 @@ class UploadE2eTest : public QObject {
 
     void closingTheWindowStopsTheUpload() {
         Sim sim;
-        START_SIM(sim);
+        START_SIM(sim, {"--baud", "19200"});
         UiFixture f;
         Upload u(f);
         // 3 + 2 * 10 + 10 * (2 + 12 * 100) = 12043 bytes, 12160 to the Utility
@@ -698,7 +609,7 @@ class UploadE2eTest : public QObject {
 
     void uploadCodeSendsExactlyTheCheckedSections() {
         Sim sim;
-        START_SIM(sim);
+        START_SIM(sim, {"--baud", "19200"});
         UiFixture f;
         Upload u(f);
         // Two S1 lines of 32 bytes per record; section 3 holds two records.
@@ -814,7 +725,7 @@ class UploadE2eTest : public QObject {
 
     void soundTablesFromTheEditorReachTheDevice() {
         Sim sim;
-        START_SIM(sim);
+        START_SIM(sim, {"--baud", "19200"});
         UiFixture f;
         Upload u(f);
         sound::SoundRecord one, two;
