@@ -12,6 +12,7 @@
 #include "panel_caption.h"
 #include "platform/prompter.h"
 #include "session/startup.h"
+#include "special_panel_util.h"
 
 #ifndef LUMIVEX_VERSION
 #define LUMIVEX_VERSION "0.0.0"
@@ -37,6 +38,8 @@ AboutWindow::AboutWindow(platform::Prompter& prompter, QWidget* parent) : QDialo
                                "device code and sound tables."),
                             this);
     what->setWordWrap(true);
+    // Wide enough that the description reads as two lines, not a narrow column.
+    what->setMinimumWidth(what->fontMetrics().averageCharWidth() * 52);
     v->addWidget(what);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     sysInfo_ = buttons->addButton(tr("&System Info..."), QDialogButtonBox::ActionRole);
@@ -91,6 +94,7 @@ void RevisionPanel::showEditorHistory() {
         "- Old 'Lmx' sessions and 'LAL' albums converted to the current format.\n"));
     show();
     raise();
+    revealInView(this);
 }
 
 void RevisionPanel::showDeviceHistory(const std::filesystem::path& notesFile) {
@@ -105,6 +109,7 @@ void RevisionPanel::showDeviceHistory(const std::filesystem::path& notesFile) {
     }
     show();
     raise();
+    revealInView(this);
 }
 
 }  // namespace lumivex::ui

@@ -32,7 +32,9 @@ BfPanel::BfPanel(const session::Settings& settings, SpecialSendFn send, QWidget*
     setObjectName("fraQLctrl");
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
-    setStyleSheet(special::kValueLabelStyle);
+    // The sensor list's entries get some room around them.
+    setStyleSheet(QString::fromLatin1(special::kValueLabelStyle) +
+                  "QListWidget#lstSensor::item { padding: 2px 6px; }");
     auto* v = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
     head->addWidget(special::boldLabel(tr("Biofeedback Control Segment"), this));
@@ -256,6 +258,7 @@ void BfPanel::openFor(session::TableHost& host, bool fromTable) {
     refresh();
     show();
     raise();
+    revealInView(this);
     store_->setFocus();
 }
 

@@ -8,6 +8,7 @@
 
 #include "link/runner.h"
 #include "panel_caption.h"
+#include "special_panel_util.h"
 
 namespace lumivex::ui {
 
@@ -43,6 +44,9 @@ void ConversionPanel::started(int total) {
     fileName_->setToolTip({});
     show();
     raise();
+    // Below the session in the window: scrolled into view, or the user would
+    // not see the conversion going on.
+    revealInView(this);
 }
 
 void ConversionPanel::fileStarted(int index, const std::filesystem::path& oldFile) {
@@ -73,8 +77,12 @@ void ConversionPanel::showRunView(const link::RunView& view) {
     bar_->setRange(0, 100);
     bar_->setValue(std::clamp(view.progressValue, 0, 100));
     text_->setText(QString::fromStdString(view.progressText));
-    show();
-    raise();
+    if (isHidden()) {
+        show();
+        raise();
+        // Once when the run starts: afterwards the user may scroll away.
+        revealInView(this);
+    }
 }
 
 }  // namespace lumivex::ui

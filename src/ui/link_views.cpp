@@ -19,6 +19,8 @@ QLabel* valueLabel(const QString& name, QWidget* parent) {
     v->setAutoFillBackground(true);
     v->setTextInteractionFlags(Qt::TextSelectableByMouse);
     v->setMinimumWidth(v->fontMetrics().horizontalAdvance("00000") + 8);
+    // Room above and below the digits inside the sunken frame.
+    v->setMargin(2);
     return v;
 }
 }  // namespace

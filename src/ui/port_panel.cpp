@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "panel_caption.h"
+#include "special_panel_util.h"
 
 namespace lumivex::ui {
 
@@ -13,6 +14,10 @@ PortPanel::PortPanel(link::Link& link, link::PortPanel& model, QWidget* parent)
     : QFrame(parent), link_(link), model_(model) {
     setObjectName("fraSelctPort");
     setFrameShape(QFrame::Box);
+    // As wide as its options, not as the window; wide enough for a device
+    // name so that the panel keeps its width while the ports are examined.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("COM4 (/dev/ttyUSB0)")) + 60);
     auto* v = new QVBoxLayout(this);
     caption_ = panelCaption(QString::fromStdString(model_.caption()), "lblSelctPortCaption", this);
     v->addWidget(caption_);
@@ -64,7 +69,9 @@ void PortPanel::showModel() {
         option->setEnabled(model_.offered(i));
         option->setChecked(model_.selected(i));
     }
+    const bool wasHidden = isHidden();
     setVisible(model_.visible());
+    if (wasHidden && !isHidden()) revealInView(this);
 }
 
 }  // namespace lumivex::ui

@@ -17,6 +17,7 @@
 #include "platform/prompter.h"
 #include "print/print_renderer.h"
 #include "qt_page_sink.h"
+#include "special_panel_util.h"
 
 namespace lumivex::ui {
 
@@ -25,6 +26,8 @@ PrintSetupPanel::PrintSetupPanel(session::PrintFont& font, platform::Prompter& p
     : QFrame(parent), font_(font), prompter_(prompter), chosen_(font) {
     setObjectName("fraPrintSetup");
     setFrameShape(QFrame::Box);
+    // As wide as its controls, not as the window.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     auto* g = new QGridLayout(this);
     g->addWidget(panelCaption(tr("Print Setup"), "lblPrintSetupCaption", this), 0, 0, 1, 4);
 
@@ -66,6 +69,8 @@ PrintSetupPanel::PrintSetupPanel(session::PrintFont& font, platform::Prompter& p
     sample_->setObjectName("txPrntrSample");
     sample_->setFrameShape(QFrame::StyledPanel);
     sample_->setAlignment(Qt::AlignCenter);
+    // Room around the sample so that its letters never touch the frame.
+    sample_->setMargin(6);
     sample_->setAccessibleName(tr("Sample text"));
     g->addWidget(sample_, 4, 0, 1, 4);
 
@@ -171,6 +176,7 @@ void PrintSetupPanel::open() {
     showSample();
     show();
     raise();
+    revealInView(this);
     fontList_->setFocus();
     fontList_->lineEdit()->selectAll();
 }

@@ -111,8 +111,17 @@ void RandomPrefsWindow::buildColumns(QGridLayout* grid) {
         caption->setObjectName(QString("lblRndSlider_%1").arg(k));
         grid->addWidget(caption, kSliderRow + k, 0);
         sliderCaptions_[static_cast<std::size_t>(k)] = caption;
-        // Keep the rows when the sliders hide, so the window does not jump.
-        grid->setRowMinimumHeight(kSliderRow + k, slider->sizeHint().height());
+        // The rows keep their height while the sliders hide, with or without
+        // tick marks, so the window does not jump when a label is clicked.
+        slider->setTickPosition(QSlider::TicksBelow);
+        slider->setMinimumHeight(slider->sizeHint().height());
+        QSizePolicy keep = slider->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        slider->setSizePolicy(keep);
+        keep = caption->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        caption->setSizePolicy(keep);
+        grid->setRowMinimumHeight(kSliderRow + k, slider->minimumHeight());
         connect(slider, &QSlider::valueChanged, this,
                 [this, k](int value) { sliderMoved(k, value); });
     }

@@ -8,18 +8,22 @@
 #include "jump_slider.h"
 #include "link/link.h"
 #include "panel_caption.h"
+#include "special_panel_util.h"
 
 namespace lumivex::ui {
 
 RatePanel::RatePanel(link::Link& link, QWidget* parent) : QFrame(parent), link_(link) {
     setObjectName("fraChngTIrate");
     setFrameShape(QFrame::Box);
+    // As wide as its controls, not as the window: the legend stays by the slider.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     auto* g = new QGridLayout(this);
     g->addWidget(panelCaption(tr("Data Transfer Rate"), "lblChngTIrateCaption", this), 0, 0, 1, 2);
     slider_ = new JumpSlider(this);
     slider_->setObjectName("sldrXferSpeed");
     slider_->setRange(1, 6);
     slider_->setAccessibleName(tr("Data Transfer Rate"));
+    slider_->setMinimumWidth(slider_->fontMetrics().averageCharWidth() * 28);
     g->addWidget(slider_, 1, 0, 1, 2);
     // The legend "Faster Slower" spans the slider: each word at its end.
     auto* faster = new QLabel(tr("Faster"), this);
@@ -49,6 +53,7 @@ void RatePanel::open() {
     }
     show();
     raise();
+    revealInView(this);
     slider_->setFocus();
 }
 

@@ -8,6 +8,7 @@
 #include "jump_slider.h"
 #include "link/runner.h"
 #include "panel_caption.h"
+#include "special_panel_util.h"
 
 namespace lumivex::ui {
 
@@ -15,6 +16,8 @@ RepeatDelayPanel::RepeatDelayPanel(link::Runner& runner, QWidget* parent)
     : QFrame(parent), runner_(runner) {
     setObjectName("fraSegRepeatTime");
     setFrameShape(QFrame::Box);
+    // As wide as its controls, not as the window.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     auto* g = new QGridLayout(this);
     g->addWidget(panelCaption(tr("Delay for repeating segments"), "lblSegRepeatTimeCaption", this),
                  0, 0, 1, 2);
@@ -22,6 +25,7 @@ RepeatDelayPanel::RepeatDelayPanel(link::Runner& runner, QWidget* parent)
     slider_->setObjectName("sldReptDelay");
     slider_->setRange(0, 10);
     slider_->setAccessibleName(tr("Delay for repeating segments"));
+    slider_->setMinimumWidth(slider_->fontMetrics().averageCharWidth() * 32);
     g->addWidget(slider_, 1, 0, 1, 2);
     dontRepeat_ = new QCheckBox(tr("Don't repeat"), this);
     dontRepeat_->setObjectName("chkNoRepeat");
@@ -56,6 +60,7 @@ void RepeatDelayPanel::open() {
     showRunner();
     show();
     raise();
+    revealInView(this);
     if (slider_->isEnabled())
         slider_->setFocus();
     else

@@ -1,7 +1,10 @@
 #include "special_panel_util.h"
 
 #include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
 #include <QSlider>
+#include <QTimer>
 #include <algorithm>
 
 namespace lumivex::ui::special {
@@ -50,3 +53,23 @@ void placeUnder(QWidget* row, QSlider* slider, QLineEdit* typed, QWidget* anchor
     typed->move(x + slider->width() + 6, (row->height() - typed->height() + 4) / 2);
 }
 }  // namespace lumivex::ui::special
+
+namespace lumivex::ui {
+
+void revealInView(QWidget* panel) {
+    if (!panel) return;
+    QPointer<QWidget> guard(panel);
+    // The new layout is only known after the layout requests have run.
+    QTimer::singleShot(0, panel, [guard] {
+        if (!guard || !guard->isVisible()) return;
+        for (QWidget* w = guard->parentWidget(); w; w = w->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+                if (scroll->widget() && scroll->widget()->isAncestorOf(guard))
+                    scroll->ensureWidgetVisible(guard, 0, 0);
+                return;
+            }
+        }
+    });
+}
+
+}  // namespace lumivex::ui

@@ -68,4 +68,9 @@ QWidget* sliderRow(QWidget* parent, QSlider*& slider, QLineEdit*& typed, const Q
 void placeUnder(QWidget* row, QSlider* slider, QLineEdit* typed, QWidget* anchor);
 
 }  // namespace special
+
+// Scrolls the scroll area that holds `panel`, if there is one, so the panel
+// just shown is in view. It runs once the window has laid itself out again.
+void revealInView(QWidget* panel);
+
 }  // namespace lumivex::ui

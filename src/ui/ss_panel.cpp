@@ -132,6 +132,7 @@ void SsPanel::openFor(session::TableHost& host, bool fromTable) {
     refresh();
     show();
     raise();
+    revealInView(this);
     buttons_[0]->setFocus();
 }
 

@@ -8,8 +8,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <cstdint>
 
@@ -18,6 +21,7 @@
 #include "editing/random_prefs.h"
 #include "jump_slider.h"
 #include "link/link_rig.h"
+#include "link/runner.h"
 #include "platform/app_folder.h"
 #include "platform/bytes.h"
 #include "port_panel.h"
@@ -90,8 +94,10 @@ class DevicePanelsTest : public QObject {
     void randomPrefsSliderLimitsAndRefusals();
     void randomPrefsCancelWritesNothing();
     void randomPrefsFailedWriteKeepsTheWindowOpen();
+    void randomPrefsKeepsItsSizeWhileTheSlidersComeAndGo();
     void conversionPanelFollowsARealConversion();
     void conversionPanelShowsARun();
+    void progressBelowTheSessionIsScrolledIntoViewOnce();
     void portPanelProbesAndChooses();
     void portPanelShowsTheDeviceOfEachSlot();
     void ratePanelSetsTheTimerInterval();
@@ -352,6 +358,71 @@ void DevicePanelsTest::conversionPanelShowsARun() {
     panel.started(1);
     QVERIFY(!panel.caption()->isHidden());
     QCOMPARE(panel.text()->text(), QString("Converting file..."));
+}
+
+void DevicePanelsTest::randomPrefsKeepsItsSizeWhileTheSlidersComeAndGo() {
+    TempDir dir;
+    ScriptedPrompter prompter;
+    ui::RandomPrefsWindow w(editing::defaultRandomPrefs(), dir / "RndmPref.da2", prompter);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QSize before = w.size();
+    const QRect okay = w.okayButton()->geometry();
+    // A frequency column (sliders with tick marks), the time column (without),
+    // then a column switched off, which hides the sliders again.
+    for (int label : {0, 10, 2}) {
+        QTest::mouseClick(w.paramLabel(label), Qt::LeftButton);
+        QTest::qWait(20);
+        QVERIFY(w.slider(0)->isVisible());
+        QCOMPARE(w.size(), before);
+        QCOMPARE(w.okayButton()->geometry(), okay);
+    }
+    w.enableBox(1)->click();
+    QTest::qWait(20);
+    QVERIFY(w.slider(0)->isHidden());
+    QCOMPARE(w.size(), before);
+    QCOMPARE(w.okayButton()->geometry(), okay);
+}
+
+void DevicePanelsTest::progressBelowTheSessionIsScrolledIntoViewOnce() {
+    // The panel sits below a tall session area in a scrolling window.
+    QScrollArea window;
+    auto* content = new QWidget;
+    auto* v = new QVBoxLayout(content);
+    auto* session = new QWidget(content);
+    session->setMinimumHeight(900);
+    v->addWidget(session);
+    auto* panel = new ui::ConversionPanel(content);
+    v->addWidget(panel);
+    window.setWidget(content);
+    window.setWidgetResizable(true);
+    window.resize(500, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.verticalScrollBar()->value(), 0);
+
+    link::RunView view;
+    view.progressShown = true;
+    view.progressText = "Running Segment -1";
+    panel->showRunView(view);
+    QTRY_VERIFY(!panel->visibleRegion().isEmpty());
+    QVERIFY(panel->text()->visibleRegion().boundingRect().height() > 0);
+
+    // While the run goes on the user may look at the session again.
+    window.verticalScrollBar()->setValue(0);
+    for (int value : {20, 40, 60}) {
+        view.progressValue = value;
+        panel->showRunView(view);
+        QTest::qWait(10);
+    }
+    QCOMPARE(window.verticalScrollBar()->value(), 0);
+    view.progressShown = false;
+    panel->showRunView(view);
+
+    // A conversion shows itself the same way.
+    panel->started(3);
+    QTRY_VERIFY(!panel->visibleRegion().isEmpty());
+    panel->finished();
 }
 
 void DevicePanelsTest::portPanelProbesAndChooses() {
