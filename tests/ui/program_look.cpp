@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
             f.value = 517 + 100 * c;
             sv.show(f);
         }
-        for (int k = 0; k < 42; ++k)
+        for (int k = 0; k < 42 && !sv.dark(0); ++k)
             sv.timerStep(true);
         w.timer().stop();
         w.sensorViewPanel()->refresh();
@@ -261,6 +261,8 @@ int main(int argc, char** argv) {
     }
 
     // The small panels of the menus.
+    // While the ports are examined, and afterwards.
+    QTimer::singleShot(15, [&w] { shotPanel(w, "fraSelctPort", "14p_ports_examining"); });
     trigger(w, "mnuSetCommPort");
     QTest::qWait(300);
     shot(&w, "14_ports");
@@ -276,9 +278,12 @@ int main(int argc, char** argv) {
     run.progressShown = true;
     run.progressValue = 40;
     run.progressText = "Running Segment -12";
+    w.setRealTimeViewing(true);
     w.progressPanel()->showRunView(run);
     shot(&w, "17_run_progress");
     shotPanel(w, "fraProgBar1", "17p_run");
+    w.setRealTimeViewing(false);
+    w.progressPanel()->showRunView({});
     w.progressPanel()->started(6);
     w.progressPanel()->fileStarted(
         2, sessions / "old sessions from the first device" / "A VERY LONG OLD SESSION NAME.lmx");
