@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QCoreApplication>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
@@ -80,10 +81,17 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), 
     device_->runner.setDontRepeat(app_.settings.dontRepeat);
     device_->link.sensorView().relay = app_.settings.sendQlData;
 
+    // The toolbar stays in view above everything else, which scrolls on a
+    // screen too small for it.
+    auto* outer = new QWidget(this);
+    auto* outerLayout = new QVBoxLayout(outer);
+    outerLayout->setContentsMargins(9, 6, 9, 0);
+    outerLayout->setSpacing(0);
+    buildToolbar(outerLayout);
     auto* central = new QWidget(this);
+    central_ = central;
     auto* layout = new QVBoxLayout(central);
     layout->setSpacing(6);
-    buildToolbar(layout);
     openNew_ = new OpenNewPanel(central);
     layout->addWidget(openNew_);
     boundaries_ = new BoundariesPanel(central);
@@ -128,11 +136,12 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), 
         if (adcPanel_->isVisible()) adcPanel_->refresh();
     };
     layout->addStretch();
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(central);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    setCentralWidget(scroll);
+    scroll_ = new QScrollArea(outer);
+    scroll_->setWidget(central);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    outerLayout->addWidget(scroll_, 1);
+    setCentralWidget(outer);
     buildMenus();
 
     connect(openNew_, &OpenNewPanel::accepted, this, [this](const QString&) { cmdNew(); });
@@ -153,7 +162,9 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), 
     // Room for the table, the editor and the time panel without scrolling.
     gridFrame_->show();
     editorPanel_->show();
-    QSize wanted = central->sizeHint() + QSize(24, menuBar()->sizeHint().height() + 24);
+    const QSize bar = toolbar_[0]->parentWidget()->sizeHint();
+    QSize wanted(std::max(central->sizeHint().width(), bar.width()) + 24,
+                 central->sizeHint().height() + menuBar()->sizeHint().height() + bar.height() + 30);
     gridFrame_->hide();
     editorPanel_->hide();
     if (QScreen* s = QGuiApplication::primaryScreen()) wanted = wanted.boundedTo(s->availableSize());
@@ -297,6 +308,35 @@ QAction* MainWindow::addCommand(QMenu* menu, const QString& name, const QString&
     }
     actions_[name] = a;
     return a;
+}
+
+int MainWindow::fittedRows() const {
+    // Size hints follow what was just shown or resized only once the layouts
+    // have had their requests.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int pitch = std::max(1, grid_->rowPitch());
+    int rows = grid_->visibleRows();
+    if (screen) {
+        // What the window needs with the rows it shows now, against what the
+        // screen has: the difference in whole rows.
+        const int frame = frameGeometry().height() - height();
+        const int needed = menuBar()->sizeHint().height() + toolbar_[0]->parentWidget()->sizeHint().height() +
+                           central_->sizeHint().height() + frame + 30;
+        rows += (screen->availableGeometry().height() - needed) / pitch;
+    }
+    return std::clamp(rows, 3, 25);
+}
+
+void MainWindow::fitToScreen() {
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int needed = menuBar()->sizeHint().height() + toolbar_[0]->parentWidget()->sizeHint().height() +
+                       central_->sizeHint().height() + 30;
+    const int room = screen->availableGeometry().height() - (frameGeometry().height() - height());
+    const int wanted = std::min(room, needed);
+    if (wanted > height()) resize(width(), wanted);
 }
 
 QAction* MainWindow::action(const QString& name) const {

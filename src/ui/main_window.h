@@ -21,6 +21,7 @@ class QSlider;
 class QSpinBox;
 class QFrame;
 class QProgressBar;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace lumivex::ui {
@@ -127,6 +128,10 @@ private:
     // Runs a table operation and shows the table as it came out.
     void runTableOp(session::OpStatus (*op)(session::TableHost&));
     void closePopups();
+    // The table's row count that the free height of the screen allows (3..25).
+    int fittedRows() const;
+    // Grows the window, up to the screen, so what is shown needs no scrolling.
+    void fitToScreen();
     void notAvailable(const QString& command);
 
     // commands
@@ -182,6 +187,8 @@ private:
     std::array<ToolbarButton*, 12> toolbar_{};
     std::map<QString, QAction*> actions_;
     QFrame* gridFrame_ = nullptr;
+    QWidget* central_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     SessionGrid* grid_ = nullptr;
     QSlider* vslider_ = nullptr;
     QSpinBox* segmentBox_ = nullptr;

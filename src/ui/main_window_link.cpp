@@ -9,6 +9,7 @@
 #include "editor_panel.h"
 #include "file_manager_window.h"
 #include "link_views.h"
+#include "special_panel_util.h"
 #include "upload_commands.h"
 #include "wave_table_window.h"
 #include "session/old_format.h"
@@ -158,7 +159,8 @@ void MainWindow::cmdConvertSx() {
 
 void MainWindow::cmdSoundTables() {
     closePopups();
-    WaveTableWindow window(app_.prompter(), *fileManager_, app_.folder, uploads_->soundSender(), this);
+    WaveTableWindow window(app_.prompter(), *fileManager_, app_.folder, {}, this);
+    uploads_->connectSoundEditor(window);
     window.setEngineeringMode(engineering_);
     window.exec();
 }
@@ -166,13 +168,21 @@ void MainWindow::cmdSoundTables() {
 void MainWindow::cmdViewAdc() {
     const bool on = action("mnuViewADC")->isChecked();
     adcPanel_->setVisible(on);
-    if (on) adcPanel_->refresh();
+    if (on) {
+        adcPanel_->refresh();
+        fitToScreen();
+        revealInView(adcPanel_);
+    }
 }
 
 void MainWindow::cmdViewCode() {
     const bool on = action("mnuViewCode")->isChecked();
     codePanel_->setVisible(on);
-    if (on) refreshCodeView();
+    if (on) {
+        refreshCodeView();
+        fitToScreen();
+        revealInView(codePanel_);
+    }
 }
 
 void MainWindow::refreshCodeView() {

@@ -57,11 +57,19 @@ void MainWindow::showSession() {
     updating_ = false;
     gridFrame_->show();
     editorPanel_->show();
+    // As many rows as the screen has room for, starting from the count the
+    // settings remember; the count is kept for the next start.
+    if (const int rows = fittedRows(); rows != grid_->visibleRows()) {
+        grid_->setVisibleRows(app_.settings.tableRows = rows);
+        vslider_->setPageStep(grid_->visibleRows());
+        vslider_->setVisible(t.count() > grid_->visibleRows());
+    }
     sessionName_->setText(QString::fromStdString(t.fileName));
     status_->setText(QString());
     selectSegment(t.current, false);
     refreshMarks();
     updateCommandStates();
+    fitToScreen();
 }
 
 void MainWindow::hideSession() {

@@ -243,6 +243,26 @@ private slots:
         QVERIFY(engineering);
 
     }
+
+    void theTableTakesTheRowsTheScreenHasRoomFor() {
+        UiFixture f;
+        f.app->settings.tableRows = 3;
+        newSession(f, "30");
+        ui::SessionGrid* g = f.window->grid();
+        const QRect screen = f.window->screen()->availableGeometry();
+        const int rows = g->visibleRows();
+        QVERIFY(rows >= 3 && rows <= 25);
+        QCOMPARE(f.app->settings.tableRows, rows);  // kept for the next start
+        QVERIFY(f.window->segmentSelector()->isVisible());  // 30 segments are more than 25 rows
+        // The window grew to show them, within the screen; one row more would
+        // not have fitted, unless the table is at its 25 already.
+        QVERIFY(f.window->frameGeometry().height() <= screen.height());
+        if (rows < 25) QVERIFY(f.window->frameGeometry().height() + g->rowPitch() > screen.height());
+        QVERIFY(rows > 3 || f.window->height() + g->rowPitch() > screen.height());
+        // The same test runs on screens of several heights (see the build).
+        if (screen.height() >= 1400) QCOMPARE(rows, 25);
+        if (screen.height() == 1000) QVERIFY(rows > 3 && rows < 25);
+    }
 };
 
 QTEST_MAIN(MainWindowViewsTest)
