@@ -289,9 +289,13 @@ WaveTableWindow::SoundSender UploadCommands::soundSender() {
 
 bool UploadCommands::sendSoundPackets(const std::vector<sound::UploadPacket>& packets) {
     link::Link& link = device_.link;
-    link.clearStop();
-    link.setCommSpeed(link::kUploadSpeed);
-    if (!link.openCommPort()) return false;  // the link has said why
+    const bool ownPort = !link.isOpen();
+    if (ownPort) {
+        link.clearStop();
+        link.setCommSpeed(link::kUploadSpeed);
+        // A failure already reported when the dialog opened is not repeated.
+        if (!link.openCommPort(true)) return false;
+    }
     bool whole = true;
     for (const sound::UploadPacket& p : packets) {
         link::DevicePacket packet;
@@ -303,13 +307,30 @@ bool UploadCommands::sendSoundPackets(const std::vector<sound::UploadPacket>& pa
         }
     }
     whole = whole && link.waitUntil([&link] { return link.queue().empty(); });
+    if (ownPort) soundDialogClosed();
+    if (whole) fm_.setStatusText(QObject::tr("Sent the sound tables."));
+    return whole;
+}
+
+void UploadCommands::soundDialogOpening() {
+    link::Link& link = device_.link;
+    link.clearStop();
+    link.setCommSpeed(link::kUploadSpeed);
+    link.openCommPort();
+}
+
+void UploadCommands::soundDialogClosed() {
     // The tables are sent once the queue has emptied; closing waits for the
     // line itself.
+    link::Link& link = device_.link;
     link.clearStop();
     link.closeCommPort();
     link.clearStop();
-    if (whole) fm_.setStatusText(QObject::tr("Sent the sound tables."));
-    return whole;
+}
+
+void UploadCommands::connectSoundEditor(WaveTableWindow& editor) {
+    editor.setSoundSender(soundSender());
+    editor.setSendDialogHooks([this] { soundDialogOpening(); }, [this] { soundDialogClosed(); });
 }
 
 }  // namespace lumivex::ui

@@ -53,6 +53,13 @@ class UploadCommands {
     // the packets, waits until they have left, closes the port.
     WaveTableWindow::SoundSender soundSender();
     bool sendSoundPackets(const std::vector<sound::UploadPacket>& packets);
+    // The port around the sound table editor's send dialog: opened at upload
+    // speed before it shows, closed when it has gone. Without them the sender
+    // opens and closes the port around its own packets.
+    void soundDialogOpening();
+    void soundDialogClosed();
+    // Gives the editor its sender and the hooks above.
+    void connectSoundEditor(WaveTableWindow& editor);
 
     // Whether one of the commands has its dialog open now.
     bool running() const { return running_; }

@@ -50,6 +50,12 @@ class WaveTableWindow : public QDialog {
     void setEngineeringMode(bool on);
     bool engineeringMode() const { return engineering_; }
     void setSoundSender(SoundSender send) { send_ = std::move(send); }
+    // Run before the send dialog shows (the port opens at upload speed) and
+    // after it has closed (the port closes).
+    void setSendDialogHooks(std::function<void()> opening, std::function<void()> closed) {
+        sendOpening_ = std::move(opening);
+        sendClosed_ = std::move(closed);
+    }
 
     // What the controls say now, as the generator reads it.
     sound::WaveSettings settings() const;
@@ -109,6 +115,8 @@ class WaveTableWindow : public QDialog {
     platform::FileChooser& chooser_;
     platform::AppFolder folder_;
     SoundSender send_;
+    std::function<void()> sendOpening_;
+    std::function<void()> sendClosed_;
     bool engineering_ = false;
 
     std::array<sound::WaveShape, sound::kComponents> shapes_{};

@@ -166,7 +166,9 @@ void WaveTableWindow::sendSoundTables() {
     setup.title = "Send Sound files to Lumivex";
     setup.pattern = kSoundPattern;
     setup.folder = soundFolder_;
+    if (sendOpening_) sendOpening_();
     auto result = chooser_.run(setup, [&](const ChooserChoice& c) { return sendChoice(c); });
+    if (sendClosed_) sendClosed_();
     rememberFolder(result);
     regenerate();
 }

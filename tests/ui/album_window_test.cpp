@@ -841,6 +841,28 @@ class AlbumWindowTest : public QObject {
         QVERIFY(!f.port.isOpen());
         QVERIFY(!f.device->link.stopRequested());
     }
+
+    void theSoundEditorsSendDialogHasThePortOpenWhileItShows() {
+        Fixture f;
+        ui::WaveTableWindow wave(f.prompter, *f.fm, f.app->folder);
+        f.uploads->connectSoundEditor(wave);
+        bool openWhileShown = false;
+        Steps steps(*f.fm);
+        steps.when([&] { return f.visible(); },
+                   [&] {
+                       openWhileShown = f.port.isOpen();
+                       f.fm->reject();  // nothing sent
+                   });
+        steps.start();
+        wave.button(3)->click();
+        QVERIFY2(steps.allDone(), qPrintable(steps.failure()));
+        QVERIFY(openWhileShown);
+        QCOMPARE(f.port.opens.size(), std::size_t(1));
+        QCOMPARE(f.port.opens[0].settings, std::string("19200,N,8,1"));
+        QVERIFY(!f.port.isOpen());
+        QVERIFY(f.packets().empty());
+        QVERIFY(!f.device->link.stopRequested());
+    }
 };
 
 QTEST_MAIN(AlbumWindowTest)
