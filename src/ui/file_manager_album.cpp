@@ -184,6 +184,7 @@ void FileManagerWindow::resetForMode(const platform::ChooserSetup& setup) {
     for (int i = 0; i < 3; ++i)
         dataBoxes_[i]->setChecked(true);
     sendSound_->setVisible(sound);
+    updateSideColumn();
     sendList_.clear();
     refreshSendList();
     progress_->hide();
@@ -223,12 +224,23 @@ album::LoadResult FileManagerWindow::openAlbum(std::string_view nameBox) {
     return result;
 }
 
+void FileManagerWindow::updateSideColumn() {
+    // The lists take the whole width when no mode needs the column beside them.
+    side_->setVisible(!albumFrame_->isHidden() || !sendData_->isHidden() || !sendSound_->isHidden());
+    // Wide enough for the column beside the lists, without taking their room.
+    if (!side_->isHidden()) {
+        const int wanted = layout()->totalSizeHint().width() + side_->sizeHint().width() / 2;
+        if (width() < wanted) resize(wanted, height());
+    }
+}
+
 void FileManagerWindow::showAlbumForUpload(bool includeFile) {
     setMode(includeFile ? ChooserMode::MakeIncFile : ChooserMode::SendToUtility);
     target_ = album::Area::Utility;
     sendPrimary_->setMinimumWidth(twips(2880));
     sendPrimary_->setVisible(!includeFile);
     albumFrame_->show();
+    updateSideColumn();
     setPattern("*.LX2");
     refreshAlbum();
 }
@@ -296,6 +308,7 @@ album::Resolution FileManagerWindow::resolveMissing(const album::MissingSession&
     }
     useAsDefault_->show();
     albumFrame_->show();
+    updateSideColumn();
     findSession_->setPlainText(qs(missing.text).replace("\r\n", "\n"));
     findSession_->show();
     setPattern(qs(missing.name));
@@ -316,7 +329,7 @@ void FileManagerWindow::resolvingEnded() {
     findSession_->hide();
     findSession_->clear();
     cut_->setText(tr("Cut From List"));
-    if (!captionBeforeResolving_.isEmpty()) action_->setText(captionBeforeResolving_);
+    if (!captionBeforeResolving_.isEmpty()) setActionCaption(captionBeforeResolving_);
     captionBeforeResolving_.clear();
     setPattern(patternBeforeResolving_);
     updateEnabled();

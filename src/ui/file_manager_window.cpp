@@ -83,18 +83,22 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     names->addWidget(renameLabel_, 1, 0);
     names->addWidget(rename_, 1, 1);
     grid->addLayout(names, 4, 0, 1, 2);
+    // The file list needs the width: folder names are few and short.
     grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(1, 2);
     grid->setRowStretch(3, 1);
     top->addLayout(grid, 3);
 
     buildAlbumFrame();
     buildSendFrames();
-    auto* side = new QVBoxLayout;
+    side_ = new QWidget(this);
+    auto* side = new QVBoxLayout(side_);
+    side->setContentsMargins(0, 0, 0, 0);
     side->addWidget(albumFrame_, 1);
     side->addWidget(sendData_);
     side->addWidget(sendSound_, 1);
-    top->addLayout(side, 2);
+    top->addWidget(side_, 2);
+    side_->hide();
     root->addLayout(top, 1);
 
     useAsDefault_ = new QCheckBox(tr("Use selected path to find additional sessions."), this);
@@ -205,7 +209,13 @@ std::optional<ChooserMode> FileManagerWindow::mode() const {
 }
 
 void FileManagerWindow::setMode(ChooserMode mode) {
-    action_->setText(QString::fromStdString(std::string(platform::actionCaption(mode))));
+    setActionCaption(QString::fromStdString(std::string(platform::actionCaption(mode))));
+}
+
+void FileManagerWindow::setActionCaption(const QString& caption) {
+    action_->setText(caption);
+    // Room on both sides of the longest captions ("Open (New) Album").
+    action_->setMinimumWidth(action_->sizeHint().width() + 12);
 }
 
 void FileManagerWindow::onFileChanged(QListWidgetItem* item) {
@@ -347,7 +357,7 @@ void FileManagerWindow::applyHeight(ChooserMode mode) {
 platform::ChooserResult FileManagerWindow::run(const platform::ChooserSetup& setup,
                                                const platform::ChooserAction& onAction) {
     setWindowTitle(setup.title.empty() ? tr("File Manager") : QString::fromStdString(setup.title));
-    action_->setText(QString::fromStdString(setup.effectiveCaption()));
+    setActionCaption(QString::fromStdString(setup.effectiveCaption()));
     pattern_ = QString::fromStdString(setup.pattern);
     if (!setup.folder.empty()) folder_ = setup.folder;
     if (folder_.empty()) folder_ = fs::current_path();
@@ -372,6 +382,7 @@ platform::ChooserResult FileManagerWindow::run(const platform::ChooserSetup& set
     progress_->hide();
     sendData_->hide();
     sendSound_->hide();
+    updateSideColumn();
     result_.last.folder = folder_;
     result_.last.name = name_->text().toStdString();
     result_.last.rename = rename_->text().toStdString();

@@ -181,6 +181,8 @@ class FileManagerWindow : public QDialog, public platform::FileChooser, public a
     void clearSendList();
     void refreshSendList();
     void resetForMode(const platform::ChooserSetup& setup);
+    void updateSideColumn();
+    void setActionCaption(const QString& caption);
     void applyHeight(platform::ChooserMode mode);
     void updateEnabled();
     bool albumEditable() const;
@@ -217,6 +219,7 @@ class FileManagerWindow : public QDialog, public platform::FileChooser, public a
     QPushButton* cancel_;
 
     QFrame* albumFrame_ = nullptr;
+    QWidget* side_ = nullptr;
     QLineEdit* albumName_ = nullptr;
     QListWidget* albumList_ = nullptr;
     QPushButton* add_ = nullptr;
