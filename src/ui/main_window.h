@@ -132,6 +132,8 @@ private:
     int fittedRows() const;
     // Grows the window, up to the screen, so what is shown needs no scrolling.
     void fitToScreen();
+    // Gives the table the rows that fittedRows() allows.
+    void fitRows();
     void notAvailable(const QString& command);
 
     // commands

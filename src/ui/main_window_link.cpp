@@ -168,21 +168,19 @@ void MainWindow::cmdSoundTables() {
 void MainWindow::cmdViewAdc() {
     const bool on = action("mnuViewADC")->isChecked();
     adcPanel_->setVisible(on);
-    if (on) {
-        adcPanel_->refresh();
-        fitToScreen();
-        revealInView(adcPanel_);
-    }
+    if (on) adcPanel_->refresh();
+    fitRows();
+    fitToScreen();
+    if (on) revealInView(adcPanel_);
 }
 
 void MainWindow::cmdViewCode() {
     const bool on = action("mnuViewCode")->isChecked();
     codePanel_->setVisible(on);
-    if (on) {
-        refreshCodeView();
-        fitToScreen();
-        revealInView(codePanel_);
-    }
+    if (on) refreshCodeView();
+    fitRows();
+    fitToScreen();
+    if (on) revealInView(codePanel_);
 }
 
 void MainWindow::refreshCodeView() {

@@ -57,19 +57,26 @@ void MainWindow::showSession() {
     updating_ = false;
     gridFrame_->show();
     editorPanel_->show();
-    // As many rows as the screen has room for, starting from the count the
-    // settings remember; the count is kept for the next start.
-    if (const int rows = fittedRows(); rows != grid_->visibleRows()) {
-        grid_->setVisibleRows(app_.settings.tableRows = rows);
-        vslider_->setPageStep(grid_->visibleRows());
-        vslider_->setVisible(t.count() > grid_->visibleRows());
-    }
+    fitRows();
     sessionName_->setText(QString::fromStdString(t.fileName));
     status_->setText(QString());
     selectSegment(t.current, false);
     refreshMarks();
     updateCommandStates();
     fitToScreen();
+}
+
+void MainWindow::fitRows() {
+    // As many rows as the screen has room for beside everything else shown,
+    // starting from the count the settings remember; the count is kept for
+    // the next start.
+    if (!gridFrame_->isVisible()) return;
+    const int rows = fittedRows();
+    if (rows == grid_->visibleRows()) return;
+    grid_->setVisibleRows(app_.settings.tableRows = rows);
+    vslider_->setPageStep(grid_->visibleRows());
+    vslider_->setVisible(app_.table.count() > grid_->visibleRows());
+    selectSegment(app_.table.current, false);  // keeps the current segment in view
 }
 
 void MainWindow::hideSession() {

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -262,6 +264,20 @@ private slots:
         // The same test runs on screens of several heights (see the build).
         if (screen.height() >= 1400) QCOMPARE(rows, 25);
         if (screen.height() == 1000) QVERIFY(rows > 3 && rows < 25);
+
+        // The engineering views take their room from the table.
+        f.window->action("mnuViewADC")->trigger();
+        f.window->action("mnuViewCode")->trigger();
+        QVERIFY(f.window->frameGeometry().height() <= screen.height());
+        QVERIFY(g->visibleRows() <= rows);
+        QApplication::processEvents();
+        auto* scroll = f.window->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        // Nothing to scroll, unless the table is down to its 3 rows.
+        QVERIFY(g->visibleRows() == 3 || scroll->verticalScrollBar()->maximum() == 0);
+        f.window->action("mnuViewADC")->trigger();
+        f.window->action("mnuViewCode")->trigger();
+        QCOMPARE(g->visibleRows(), rows);
     }
 };
 
