@@ -142,6 +142,8 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), 
     scroll_->setFrameShape(QFrame::NoFrame);
     outerLayout->addWidget(scroll_, 1);
     setCentralWidget(outer);
+    // Whenever a panel comes or goes, the table's rows follow the room left.
+    central->installEventFilter(this);
     buildMenus();
 
     connect(openNew_, &OpenNewPanel::accepted, this, [this](const QString&) { cmdNew(); });
@@ -326,6 +328,18 @@ int MainWindow::fittedRows() const {
         rows += (screen->availableGeometry().height() - needed) / pitch;
     }
     return std::clamp(rows, 3, 25);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == central_ && event->type() == QEvent::LayoutRequest && !fitPending_) {
+        fitPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            fitPending_ = false;
+            fitRows();
+            fitToScreen();
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::fitToScreen() {

@@ -95,6 +95,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // construction
@@ -204,6 +205,7 @@ private:
     SensorViewPanel* adcPanel_ = nullptr;
     BufferCodePanel* codePanel_ = nullptr;
     bool startupViewsDone_ = false;
+    bool fitPending_ = false;
     BfPanel* bfPanel_ = nullptr;
     SsPanel* ssPanel_ = nullptr;
     std::unique_ptr<session::TableHost> tableHost_;
