@@ -139,13 +139,42 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
         const QString sub = item->data(Qt::UserRole).toString();
         setFolder(fs::path(sub.toStdString()));
     });
-    connect(drives_, &QComboBox::activated, this, [this](int index) {
-        setFolder(fs::path(drives_->itemData(index).toString().toStdString()));
-    });
+    connect(drives_, &QComboBox::activated, this, [this](int index) { changeDrive(index); });
     fillDrives();
 }
 
 FileManagerWindow::~FileManagerWindow() = default;
+
+void FileManagerWindow::changeDrive(int index) {
+    const std::string root = drives_->itemData(index).toString().toStdString();
+    // A volume that has gone away or cannot be read says why, and the lists
+    // stay where they were.
+    std::error_code ec;
+    fs::directory_iterator probe(root, ec);
+    if (ec) {
+        if (prompter_) {
+            prompter_->show({"", {ec.message()}, platform::Buttons::Ok, platform::Icon::Exclamation});
+        }
+        selectDriveOf(folder_);
+        return;
+    }
+    setFolder(fs::path(root));
+}
+
+void FileManagerWindow::selectDriveOf(const fs::path& folder) {
+    // The longest mount point that holds the folder.
+    int best = 0;
+    int bestLength = -1;
+    const QString f = QString::fromStdString(folder.string());
+    for (int i = 0; i < drives_->count(); ++i) {
+        const QString root = drives_->itemData(i).toString();
+        if ((f == root || f.startsWith(root.endsWith('/') ? root : root + '/')) && root.size() > bestLength) {
+            best = i;
+            bestLength = static_cast<int>(root.size());
+        }
+    }
+    drives_->setCurrentIndex(best);
+}
 
 void FileManagerWindow::fillDrives() {
     drives_->clear();
@@ -173,6 +202,7 @@ void FileManagerWindow::setFolder(const fs::path& folder) {
     std::error_code ec;
     fs::path canonical = fs::weakly_canonical(folder, ec);
     folder_ = ec ? folder : canonical;
+    selectDriveOf(folder_);
     refreshLists();
     emit folderChanged(QString::fromStdString(folder_.string()));
 }

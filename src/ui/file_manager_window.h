@@ -182,6 +182,8 @@ class FileManagerWindow : public QDialog, public platform::FileChooser, public a
     void refreshSendList();
     void resetForMode(const platform::ChooserSetup& setup);
     void updateSideColumn();
+    void changeDrive(int index);
+    void selectDriveOf(const std::filesystem::path& folder);
     void setActionCaption(const QString& caption);
     void applyHeight(platform::ChooserMode mode);
     void updateEnabled();

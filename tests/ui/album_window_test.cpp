@@ -1,6 +1,7 @@
 // The file manager window's album, upload, code, conversion and sound modes,
 // driven through the upload commands against an in-memory serial port.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -311,6 +312,23 @@ class AlbumWindowTest : public QObject {
         QCOMPARE(runAndSee(platform::ChooserMode::Open, "*.LX2", std::nullopt), QString("b.LX2"));
         QCOMPARE(runAndSee(platform::ChooserMode::UploadCode, "*.lts", std::nullopt), QString());
         QCOMPARE(runAndSee(platform::ChooserMode::SendSoundData, "*.snd", std::nullopt), QString());
+    }
+
+    void aDriveThatCannotBeReadSaysWhyAndTheListsStay() {
+        Fixture f;
+        QComboBox* drives = f.fm->driveList();
+        const int before = drives->currentIndex();  // the volume of the folder shown
+        drives->addItem("/gone", "/no/such/volume");
+        const int gone = drives->count() - 1;
+        drives->setCurrentIndex(gone);
+        emit drives->activated(gone);
+        QCOMPARE(f.prompter.shown().size(), std::size_t(1));
+        QCOMPARE(f.prompter.last().icon, platform::Icon::Exclamation);
+        QVERIFY(!f.prompter.last().text().empty());
+        QCOMPARE(f.fm->folder(), f.sessions);
+        QCOMPARE(drives->currentIndex(), before);
+        emit drives->activated(0);  // a readable one moves the lists there
+        QCOMPARE(f.fm->folder(), fs::path("/"));
     }
 
     void anAlbumFromCreationToASavedFile() {
