@@ -134,7 +134,7 @@ private:
     // Grows the window, up to the screen, so what is shown needs no scrolling.
     void fitToScreen();
     // Gives the table the rows that fittedRows() allows.
-    void fitRows();
+    void fitRows(bool remember = false);
     void notAvailable(const QString& command);
 
     // commands

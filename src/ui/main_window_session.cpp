@@ -6,7 +6,9 @@
 #include <QSpinBox>
 
 #include "editing/parameters.h"
+#include "bf_panel.h"
 #include "editor_panel.h"
+#include "ss_panel.h"
 #include "file_manager_window.h"
 #include "link_views.h"
 #include "main_window.h"
@@ -57,7 +59,8 @@ void MainWindow::showSession() {
     updating_ = false;
     gridFrame_->show();
     editorPanel_->show();
-    fitRows();
+    fitRows(!bfPanel_->isVisible() && !ssPanel_->isVisible() && !adcPanel_->isVisible() &&
+            !codePanel_->isVisible());
     sessionName_->setText(QString::fromStdString(t.fileName));
     status_->setText(QString());
     selectSegment(t.current, false);
@@ -66,14 +69,15 @@ void MainWindow::showSession() {
     fitToScreen();
 }
 
-void MainWindow::fitRows() {
+void MainWindow::fitRows(bool remember) {
     // As many rows as the screen has room for beside everything else shown,
-    // starting from the count the settings remember; the count is kept for
-    // the next start.
+    // starting from the count the settings remember. The count of the table
+    // alone (not squeezed by a pop-up panel) is kept for the next start.
     if (!gridFrame_->isVisible()) return;
     const int rows = fittedRows();
     if (rows == grid_->visibleRows()) return;
-    grid_->setVisibleRows(app_.settings.tableRows = rows);
+    grid_->setVisibleRows(rows);
+    if (remember) app_.settings.tableRows = rows;
     vslider_->setPageStep(grid_->visibleRows());
     vslider_->setVisible(app_.table.count() > grid_->visibleRows());
     selectSegment(app_.table.current, false);  // keeps the current segment in view

@@ -275,6 +275,7 @@ private slots:
         QVERIFY(scroll);
         // Nothing to scroll, unless the table is down to its 3 rows.
         QVERIFY(g->visibleRows() == 3 || scroll->verticalScrollBar()->maximum() == 0);
+        QCOMPARE(f.app->settings.tableRows, rows);  // a squeezed table is not remembered
         f.window->action("mnuViewADC")->trigger();
         f.window->action("mnuViewCode")->trigger();
         QCOMPARE(g->visibleRows(), rows);
