@@ -2,6 +2,7 @@
 // driven through the upload commands against an in-memory serial port.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSlider>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -858,6 +859,42 @@ class AlbumWindowTest : public QObject {
         QCOMPARE(f.port.opens[0].settings, std::string("19200,N,8,1"));
         QVERIFY(!f.port.isOpen());
         QVERIFY(!f.device->link.stopRequested());
+    }
+
+    void soundTablesAreSavedAndOpenedThroughTheFileManager() {
+        Fixture f;
+        ui::WaveTableWindow wave(f.prompter, *f.fm, f.app->folder);
+        wave.amplitudeSlider(2)->setValue(40);
+        const sound::WaveTable made = wave.table();
+        Steps save(*f.fm);
+        save.when([&] { return f.visible(); },
+                  [&] {
+                      QCOMPARE(f.fm->actionButton()->text(), QString("Save Table As"));
+                      f.fm->setFolder(f.sessions);
+                      f.fm->nameBox()->setText("bells");
+                      f.click(f.fm->actionButton());
+                  });
+        save.start();
+        wave.saveSoundFileAs();
+        QVERIFY2(save.allDone(), qPrintable(save.failure()));
+        QVERIFY(fs::exists(f.sessions / "bells.snd"));
+        QCOMPARE(fs::file_size(f.sessions / "bells.snd"), std::uintmax_t(269));
+
+        wave.amplitudeSlider(2)->setValue(100);
+        QVERIFY(wave.table() != made);
+        Steps open(*f.fm);
+        open.when([&] { return f.visible(); },
+                  [&] {
+                      QCOMPARE(f.fm->actionButton()->text(), QString("Open Table"));
+                      QVERIFY(f.file("bells.snd"));
+                      f.doubleClick(f.fm->fileList(), f.file("bells.snd"));
+                  });
+        open.start();
+        wave.openSoundFile();
+        QVERIFY2(open.allDone(), qPrintable(open.failure()));
+        QCOMPARE(wave.amplitudeSlider(2)->value(), 40);
+        QCOMPARE(wave.table(), made);
+        QVERIFY(f.prompter.shown().empty());
     }
 
     void theSoundEditorsSendDialogHasThePortOpenWhileItShows() {
