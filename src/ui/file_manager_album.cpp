@@ -173,6 +173,9 @@ void FileManagerWindow::resetForMode(const platform::ChooserSetup& setup) {
     sizes_[1]->clear();
     albumFrame_->hide();
     useAsDefault_->hide();
+    // Every use starts as a newly opened window: no other folder is searched
+    // for missing sessions unless the user asks again.
+    useAsDefault_->setChecked(false);
     findSession_->hide();
     findSession_->clear();
     sendPrimary_->hide();
@@ -183,6 +186,7 @@ void FileManagerWindow::resetForMode(const platform::ChooserSetup& setup) {
     sendData_->setVisible(code || sound);
     for (int i = 0; i < 3; ++i)
         dataBoxes_[i]->setChecked(true);
+    dataBoxes_[3]->setChecked(false);
     sendSound_->setVisible(sound);
     updateSideColumn();
     sendList_.clear();

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -133,7 +134,13 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     connect(cancel_, &QPushButton::clicked, this, &FileManagerWindow::reject);
     connect(name_, &QLineEdit::returnPressed, this, &FileManagerWindow::pressAction);
     connect(rename_, &QLineEdit::returnPressed, this, &FileManagerWindow::pressAction);
-    connect(files_, &QListWidget::currentItemChanged, this, &FileManagerWindow::onFileChanged);
+    // A file the user picks (by mouse, or moving within the list) fills the
+    // name box; the first file that becomes current only because the list
+    // took the keyboard focus does not overwrite what was typed.
+    connect(files_, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* current, QListWidgetItem* previous) {
+                if (previous || QGuiApplication::mouseButtons() != Qt::NoButton) onFileChanged(current);
+            });
     connect(files_, &QListWidget::itemActivated, this, &FileManagerWindow::onFileActivated);
     connect(folders_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         const QString sub = item->data(Qt::UserRole).toString();

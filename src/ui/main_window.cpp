@@ -335,8 +335,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         fitPending_ = true;
         QTimer::singleShot(0, this, [this] {
             fitPending_ = false;
+            // A changed text asks for a layout too; only a panel that came or
+            // went changes the height the main area wants.
+            const int hint = central_->sizeHint().height();
+            if (hint == fittedHint_) return;
             fitRows();
             fitToScreen();
+            fittedHint_ = central_->sizeHint().height();
         });
     }
     return QMainWindow::eventFilter(watched, event);

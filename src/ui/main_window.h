@@ -135,6 +135,7 @@ private:
     void fitToScreen();
     // Gives the table the rows that fittedRows() allows.
     void fitRows(bool remember = false);
+    void scrollToCurrent();
     void notAvailable(const QString& command);
 
     // commands
@@ -206,6 +207,7 @@ private:
     BufferCodePanel* codePanel_ = nullptr;
     bool startupViewsDone_ = false;
     bool fitPending_ = false;
+    int fittedHint_ = -1;  // the main area's height hint at the last fit
     BfPanel* bfPanel_ = nullptr;
     SsPanel* ssPanel_ = nullptr;
     std::unique_ptr<session::TableHost> tableHost_;

@@ -80,7 +80,8 @@ void MainWindow::fitRows(bool remember) {
     if (remember) app_.settings.tableRows = rows;
     vslider_->setPageStep(grid_->visibleRows());
     vslider_->setVisible(app_.table.count() > grid_->visibleRows());
-    selectSegment(app_.table.current, false);  // keeps the current segment in view
+    // Only the view moves: the editor and the keyboard focus stay where they are.
+    scrollToCurrent();
 }
 
 void MainWindow::hideSession() {
@@ -107,14 +108,20 @@ void MainWindow::selectSegment(int segment, bool setMarks) {
     vslider_->setValue(segment);
     segmentBox_->setValue(segment);
     updating_ = false;
+    scrollToCurrent();
+    refreshMarks();
+    loadCurrent();
+}
+
+void MainWindow::scrollToCurrent() {
     // Scroll just enough to show the current segment.
+    const session::SegmentTable& t = app_.table;
+    const int segment = t.current;
     int first = grid_->firstSegment();
     if (segment < first) first = segment;
     if (segment >= first + grid_->visibleRows()) first = segment - grid_->visibleRows() + 1;
     grid_->setFirstSegment(std::max(1, std::min(first, t.count() - grid_->visibleRows() + 1)));
     grid_->setCurrent(segment);
-    refreshMarks();
-    loadCurrent();
 }
 
 void MainWindow::loadCurrent() {

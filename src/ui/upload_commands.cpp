@@ -46,6 +46,16 @@ class AppPrompter : public platform::Prompter {
     AppContext& app_;
 };
 
+// Holds `running()` true for a whole command: its dialog and the port's
+// closing after it, while events still run.
+struct Busy {
+    explicit Busy(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Busy() { flag_ = false; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+    bool& flag_;
+};
+
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -83,11 +93,9 @@ void UploadCommands::rememberFolder(const platform::ChooserResult& result) {
 
 platform::ChooserResult UploadCommands::runDialog(const ChooserSetup& setup,
                                                   const platform::ChooserAction& action) {
-    running_ = true;
     // The dialog opens where the main window is, as every entry command shows it.
     if (mainWindow_ && !fm_.parentWidget()) fm_.move(mainWindow_->window()->pos());
     platform::ChooserResult result = fm_.run(setup, action);
-    running_ = false;
     rememberFolder(result);
     return result;
 }
@@ -108,6 +116,7 @@ ChooserReply UploadCommands::stopped() {
 
 void UploadCommands::sessionManager() {
     if (running_ || fm_.isVisible()) return;
+    const Busy busy(running_);
     if (app_.table.isOpen() && app_.table.dirty &&
         app_.prompter().show(unsavedSessionMessage()) != Answer::Yes)
         return;
@@ -126,7 +135,10 @@ void UploadCommands::sessionManager() {
     setup.folder = startFolder();
     setup.name = std::string();
     runDialog(setup, [this](const ChooserChoice& choice) { return albumAction(choice); });
-    endUpload();
+    // The include file never opened the port: one opened by real-time
+    // viewing stays as it is.
+    if (includeFile_) device_.link.clearStop();
+    else endUpload();
 }
 
 void UploadCommands::makeIncludeFile() {
@@ -205,6 +217,7 @@ ChooserReply UploadCommands::writeInclude() {
 
 void UploadCommands::uploadCode() {
     if (running_ || fm_.isVisible()) return;
+    const Busy busy(running_);
     device_.link.clearStop();
     device_.link.setCommSpeed(link::kUploadSpeed);
     device_.link.openCommPort();
@@ -252,6 +265,7 @@ ChooserReply UploadCommands::codeAction(const ChooserChoice& choice) {
 
 void UploadCommands::convertSx() {
     if (running_ || fm_.isVisible()) return;
+    const Busy busy(running_);
     device_.link.clearStop();
     ChooserSetup setup;
     setup.mode = ChooserMode::ConvertToBinary;

@@ -729,6 +729,49 @@ class AlbumWindowTest : public QObject {
         f.uploads->sessionManager();
         QCOMPARE(title, QString("Make an Include File from Session Data"));
         QVERIFY(f.port.opens.empty());
+
+        // A port that real-time viewing holds open is left to it.
+        f.device->link.setCommSpeed(link::kRealTimeSpeed);
+        QVERIFY(f.device->link.openCommPort());
+        Steps third(*f.fm);
+        third.when([&] { return f.visible(); }, [&] { f.fm->reject(); });
+        third.start();
+        f.uploads->makeIncludeFile();
+        QVERIFY2(third.allDone(), qPrintable(third.failure()));
+        QVERIFY(f.port.isOpen());
+        QCOMPARE(f.port.closes, 0);
+    }
+
+    void everyUseStartsLikeANewWindow() {
+        Fixture f;
+        f.session("one.LX2", 1);
+        f.session("two.LX2", 1);
+        bool ticked = true;
+        QString caption;
+        QString name;
+        auto use = [&](bool tickDefault) {
+            Steps steps(*f.fm);
+            steps.when([&] { return f.visible(); },
+                       [&, tickDefault] {
+                           ticked = f.fm->findChild<QCheckBox*>("chkUseAsDefault")->isChecked();
+                           if (tickDefault) f.fm->findChild<QCheckBox*>("chkUseAsDefault")->setChecked(true);
+                           // The keyboard moving into the file list does not pick a file.
+                           f.fm->nameBox()->clear();
+                           f.fm->fileList()->setCurrentItem(nullptr);
+                           f.fm->fileList()->setFocus(Qt::BacktabFocusReason);
+                           caption = f.fm->actionButton()->text();
+                           name = f.fm->nameBox()->text();
+                           f.fm->reject();
+                       });
+            steps.start();
+            f.uploads->sessionManager();
+            QVERIFY2(steps.allDone(), qPrintable(steps.failure()));
+        };
+        use(true);
+        use(false);
+        QVERIFY(!ticked);
+        QCOMPARE(caption, QString("Open (New) Album"));
+        QVERIFY(name.isEmpty());
     }
 
     void uploadCodeSendsOnlyTheCheckedSections() {

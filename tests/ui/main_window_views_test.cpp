@@ -279,6 +279,26 @@ private slots:
         f.window->action("mnuViewADC")->trigger();
         f.window->action("mnuViewCode")->trigger();
         QCOMPARE(g->visibleRows(), rows);
+
+        // A panel that makes the table give up rows keeps the keyboard: what
+        // is typed goes to the panel, not to the editor's slider.
+        QApplication::setActiveWindow(f.window.get());
+        const auto before = f.app->table.read(f.app->table.current)->StartFreq1;
+        f.window->toolbarClick(9, 1);  // "New File": the Open New Session panel
+        QTest::qWait(50);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.window->openNewPanel()->numberBox()));
+        QTest::keyClicks(QApplication::focusWidget(), "12");
+        QCOMPARE(f.app->table.read(f.app->table.current)->StartFreq1, before);
+        QVERIFY(!f.app->table.dirty);
+        f.window->openNewPanel()->hide();
+
+        // A window the user made smaller stays so while only texts change.
+        QTest::qWait(50);
+        f.window->resize(f.window->width(), f.window->height() - 100);
+        const int shrunk = f.window->height();
+        f.window->segmentSelector()->setValue(20);
+        QTest::qWait(50);
+        QCOMPARE(f.window->height(), shrunk);
     }
 };
 
