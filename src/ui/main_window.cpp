@@ -26,7 +26,6 @@
 #include "ss_panel.h"
 #include "link/senders.h"
 #include "qt_serial_port.h"
-#include <QProgressBar>
 #include "file_manager_window.h"
 #include "conversion_panel.h"
 #include "link_views.h"
@@ -312,10 +311,15 @@ QAction* MainWindow::addCommand(QMenu* menu, const QString& name, const QString&
     return a;
 }
 
-int MainWindow::fittedRows() const {
+int MainWindow::neededHeight() const {
     // Size hints follow what was just shown or resized only once the layouts
     // have had their requests.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return menuBar()->sizeHint().height() + toolbar_[0]->parentWidget()->sizeHint().height() +
+           central_->sizeHint().height() + 30;
+}
+
+int MainWindow::fittedRows() const {
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const int pitch = std::max(1, grid_->rowPitch());
     int rows = grid_->visibleRows();
@@ -323,9 +327,7 @@ int MainWindow::fittedRows() const {
         // What the window needs with the rows it shows now, against what the
         // screen has: the difference in whole rows.
         const int frame = frameGeometry().height() - height();
-        const int needed = menuBar()->sizeHint().height() + toolbar_[0]->parentWidget()->sizeHint().height() +
-                           central_->sizeHint().height() + frame + 30;
-        rows += (screen->availableGeometry().height() - needed) / pitch;
+        rows += (screen->availableGeometry().height() - neededHeight() - frame) / pitch;
     }
     return std::clamp(rows, 3, 25);
 }
@@ -350,11 +352,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::fitToScreen() {
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const int needed = menuBar()->sizeHint().height() + toolbar_[0]->parentWidget()->sizeHint().height() +
-                       central_->sizeHint().height() + 30;
     const int room = screen->availableGeometry().height() - (frameGeometry().height() - height());
-    const int wanted = std::min(room, needed);
+    const int wanted = std::min(room, neededHeight());
     if (wanted > height()) resize(width(), wanted);
 }
 

@@ -129,6 +129,8 @@ private:
     // Runs a table operation and shows the table as it came out.
     void runTableOp(session::OpStatus (*op)(session::TableHost&));
     void closePopups();
+    // The height the menu bar, the toolbar and the main area ask for.
+    int neededHeight() const;
     // The table's row count that the free height of the screen allows (3..25).
     int fittedRows() const;
     // Grows the window, up to the screen, so what is shown needs no scrolling.

@@ -2,7 +2,6 @@
 // lock-out of port commands while the port is open.
 #include <QAction>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 
 #include "conversion_panel.h"
@@ -212,11 +211,6 @@ void MainWindow::cmdConvertFormat() {
                             platform::Icon::Exclamation};
         for (const auto& f : report.failed) m.lines.push_back(f.file.filename().string() + ": " + f.error);
         app_.prompter().show(m);
-    }
-    if (!app_.table.isOpen()) {
-        status_->setText(tr("Converted %1 sessions and %2 albums.")
-                             .arg(report.sessionsWritten.size())
-                             .arg(report.albumsWritten.size()));
     }
 }
 

@@ -17,12 +17,6 @@ using lumivex::testing::UiFixture;
 
 namespace {
 
-void newSession(UiFixture& f, const QString& count) {
-    f.window->toolbarClick(9, 1);
-    f.window->openNewPanel()->numberBox()->setText(count);
-    QTest::mouseClick(f.window->openNewPanel()->okay(), Qt::LeftButton);
-}
-
 // Fills the file manager when it opens and presses its action button.
 void whenDialogOpens(UiFixture& f, const QString& name, const QString& folder = QString()) {
     QTimer::singleShot(0, [&f, name, folder] {
@@ -49,7 +43,7 @@ class FileCommandsWindowTest : public QObject {
 private slots:
     void saveAsCloseAndReopenShowTheChange() {
         UiFixture f;
-        newSession(f, "5");
+        f.newSession("5");
         changeStartFrequency(f, 1);
         const float changed = f.app->table.read(2)->StartFreq1;
         QVERIFY(changed != 8.0f);
@@ -74,7 +68,7 @@ private slots:
 
     void closeWithChangesAsksAndNoGivesBackTheSavedFile() {
         UiFixture f;
-        newSession(f, "3");
+        f.newSession("3");
         whenDialogOpens(f, "kept", f.dir.path());
         f.window->action("mnuSaveAs")->trigger();
         const auto saved = lumivex::testing::readBytes(f.path("kept.LX2"));
@@ -95,7 +89,7 @@ private slots:
 
     void closingANewSessionWithYesRunsSaveAs() {
         UiFixture f;
-        newSession(f, "2");
+        f.newSession("2");
         changeStartFrequency(f, 0);
         f.prompter.answer(platform::Answer::Yes);
         whenDialogOpens(f, "fromclose", f.dir.path());

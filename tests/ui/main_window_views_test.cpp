@@ -32,12 +32,6 @@ using lumivex::testing::UiFixture;
 
 namespace {
 
-void newSession(UiFixture& f, const QString& count) {
-    f.window->toolbarClick(9, 1);
-    f.window->openNewPanel()->numberBox()->setText(count);
-    QTest::mouseClick(f.window->openNewPanel()->okay(), Qt::LeftButton);
-}
-
 QStringList codeTexts(ui::BufferCodePanel* p) {
     QStringList out;
     for (int i = 0; i < 12; ++i) out << p->value(i)->text();
@@ -84,7 +78,7 @@ class MainWindowViewsTest : public QObject {
 private slots:
     void bufferCodesFollowTheEditorAndAreRemembered() {
         UiFixture f;
-        newSession(f, "3");
+        f.newSession("3");
         ui::BufferCodePanel* view = f.window->bufferCodePanel();
         QVERIFY(!view->isVisible());
         f.window->action("mnuViewCode")->trigger();
@@ -147,7 +141,7 @@ private slots:
     void conversionMakesNewSessionsAndCancelConvertsNothing() {
         UiFixture f;
         QVERIFY(!f.window->action("mnuConvFormat")->isEnabled());  // needs an open session
-        newSession(f, "4");
+        f.newSession("4");
         QTemporaryDir old;
         writeOldSession(old.filePath("two.lmx"), 2);
         writeOldSession(old.filePath("bad.lmx"), 0);
@@ -180,7 +174,7 @@ private slots:
 
     void printSetupOpensFromTheMenuAndAToolbarClickClosesIt() {
         UiFixture f;
-        newSession(f, "2");
+        f.newSession("2");
         QVERIFY(f.window->action("mnuPrint")->isEnabled());
         f.window->action("mnuPrintSetup")->trigger();
         auto* panel = f.window->findChild<ui::PrintSetupPanel*>("fraPrintSetup");
@@ -236,7 +230,7 @@ private slots:
         QCOMPARE(title, QString("Wave Table Generator"));
         QVERIFY(!engineering);
 
-        newSession(f, "2");
+        f.newSession("2");
         ui::SessionGrid* g = f.window->grid();
         QTest::mouseClick(g, Qt::LeftButton, {}, g->cellRect(0, 1).center());
         QTest::keyClicks(f.window->editorPanel()->slider(), "TORVILE");
@@ -249,7 +243,7 @@ private slots:
     void theTableTakesTheRowsTheScreenHasRoomFor() {
         UiFixture f;
         f.app->settings.tableRows = 3;
-        newSession(f, "30");
+        f.newSession("30");
         ui::SessionGrid* g = f.window->grid();
         const QRect screen = f.window->screen()->availableGeometry();
         const int rows = g->visibleRows();

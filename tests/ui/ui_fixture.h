@@ -7,6 +7,9 @@
 
 #include "app_context.h"
 #include "main_window.h"
+#include "panels.h"
+#include <QLineEdit>
+#include <QPushButton>
 #include "session/startup.h"
 #include "test_support.h"
 
@@ -30,6 +33,13 @@ struct UiFixture {
         QVERIFY2(QTest::qWaitForWindowExposed(window.get()), "window not shown");
     }
     std::filesystem::path path(const char* name) const { return app->folder.file(name); }
+
+    // "New File" with `count` segments, through the Open New Session panel.
+    void newSession(const QString& count) {
+        window->toolbarClick(9, 1);
+        window->openNewPanel()->numberBox()->setText(count);
+        QTest::mouseClick(window->openNewPanel()->okay(), Qt::LeftButton);
+    }
 };
 
 }  // namespace lumivex::testing
