@@ -4,6 +4,7 @@ list(APPEND LUMIVEX_UI_SOURCES
   link_views.cpp
   jump_slider.cpp
   panel_caption.h
+  qt_text.h
   port_panel.cpp
   random_prefs_window.cpp
   rate_panel.cpp

@@ -16,16 +16,13 @@
 #include "file_manager_window.h"
 #include "link/upload_progress.h"
 #include "platform/numtext.h"
+#include "qt_text.h"
 
 namespace lumivex::ui {
 namespace fs = std::filesystem;
 using platform::ChooserMode;
 
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 const char* const kDataCaptions[4] = {"Send Session Data", "Send New Code",
                                       "Send Default User Preferences", "Reload Sound Tables"};

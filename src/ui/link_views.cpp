@@ -7,6 +7,7 @@
 #include "link/buffer_code_view.h"
 #include "link/sensor_view.h"
 #include "panel_caption.h"
+#include "qt_text.h"
 
 namespace lumivex::ui {
 namespace {
@@ -31,18 +32,14 @@ SensorViewPanel::SensorViewPanel(link::SensorView& view, QWidget* parent) : QFra
     auto* g = new QGridLayout(this);
     g->addWidget(panelCaption(tr("View ADC Data"), "lblADCdataCaption", this), 0, 0, 1, 6);
     for (int i = 0; i < 6; ++i) {
-        auto* heading = new QLabel(QString::fromUtf8(link::SensorView::kHeadings[static_cast<std::size_t>(i)].data(),
-                                                     static_cast<int>(link::SensorView::kHeadings[static_cast<std::size_t>(i)].size())),
-                                   this);
+        auto* heading = new QLabel(qs(link::SensorView::kHeadings[static_cast<std::size_t>(i)]), this);
         heading->setAlignment(Qt::AlignCenter);
         g->addWidget(heading, 1, i);
         values_[static_cast<std::size_t>(i)] = valueLabel(QString("ADCInput_%1").arg(i), this);
         heading->setBuddy(values_[static_cast<std::size_t>(i)]);
         g->addWidget(values_[static_cast<std::size_t>(i)], 2, i);
     }
-    relay_ = new QCheckBox(QString::fromUtf8(link::SensorView::kRelayCaption.data(),
-                                             static_cast<int>(link::SensorView::kRelayCaption.size())),
-                           this);
+    relay_ = new QCheckBox(qs(link::SensorView::kRelayCaption), this);
     relay_->setObjectName("chkSendQL2Lum");
     relay_->setChecked(view_.relay);
     g->addWidget(relay_, 3, 0, 1, 6);
@@ -84,7 +81,7 @@ BufferCodePanel::BufferCodePanel(QWidget* parent) : QFrame(parent) {
     static constexpr Span kSpans[9] = {{0, 1}, {1, 2}, {10, 2}, {3, 2}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}};
     for (int h = 0; h < 9; ++h) {
         const auto text = link::kBufferCodeHeadings[static_cast<std::size_t>(h)];
-        auto* heading = new QLabel(QString::fromUtf8(text.data(), static_cast<int>(text.size())), this);
+        auto* heading = new QLabel(qs(text), this);
         heading->setAlignment(Qt::AlignCenter | Qt::AlignBottom);
         heading->setWordWrap(true);
         g->addWidget(heading, 1, kSpans[h].first, 1, kSpans[h].count);

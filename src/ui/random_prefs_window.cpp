@@ -12,6 +12,7 @@
 
 #include "click_label.h"
 #include "platform/prompter.h"
+#include "qt_text.h"
 
 namespace lumivex::ui {
 using editing::kColumnCount;
@@ -20,10 +21,6 @@ using editing::RandomPrefs;
 namespace randomtexts = editing::randomtexts;
 
 namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Grid rows: headings, "Enable" boxes, maximum labels, minimum labels, then
 // the two sliders under the column being set.

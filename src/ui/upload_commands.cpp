@@ -9,6 +9,7 @@
 #include "album/srec_converter.h"
 #include "file_manager_window.h"
 #include "platform/numtext.h"
+#include "qt_text.h"
 
 namespace lumivex::ui {
 namespace fs = std::filesystem;
@@ -55,10 +56,6 @@ struct Busy {
     Busy& operator=(const Busy&) = delete;
     bool& flag_;
 };
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 }  // namespace
 
