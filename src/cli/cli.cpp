@@ -32,8 +32,10 @@ const Command* Registry::find(const std::string& name) const {
 
 // Opens a session file for a command; reports and returns an exit code when it
 // cannot be used.
-int openSession(Context& ctx, const std::string& path, session::SegmentTable& table) {
+int openSession(Context& ctx, const std::string& path, session::SegmentTable& table,
+                Access access) {
     std::string error;
+    table.setLocking(access == Access::Change, kLockWaitSeconds);
     switch (table.open(path, &error)) {
         case session::SegmentTable::OpenResult::Ok:
             table.fileName = std::filesystem::path(path).filename().string();
@@ -44,6 +46,9 @@ int openSession(Context& ctx, const std::string& path, session::SegmentTable& ta
         case session::SegmentTable::OpenResult::BadLength:
             printMessage(ctx.err, session::badSessionFileMessage());
             return kBadFile;
+        case session::SegmentTable::OpenResult::Busy:
+            ctx.err << error << "\n";
+            return kRefused;
     }
     return kBadFile;
 }

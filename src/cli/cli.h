@@ -58,8 +58,13 @@ private:
 };
 
 // Opens a session file for a command; reports and returns an exit code when it
-// cannot be used.
-int openSession(Context& ctx, const std::string& path, session::SegmentTable& table);
+// cannot be used. A command that changes the session claims it for its run:
+// while another program (the window, another command) has it, it waits a
+// moment and then refuses (exit 3).
+enum class Access { Read, Change };
+inline constexpr double kLockWaitSeconds = 2.0;
+int openSession(Context& ctx, const std::string& path, session::SegmentTable& table,
+                Access access = Access::Read);
 
 // Helpers for command arguments.
 std::optional<int> parseInt(const std::string& text);

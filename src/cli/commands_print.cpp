@@ -126,17 +126,7 @@ int runPrint(Context& ctx, const Args& args, const Command& cmd) {
     if (!p) return rc;
 
     session::SegmentTable table;
-    std::string error;
-    switch (table.open(p->file, &error)) {
-        case session::SegmentTable::OpenResult::Ok:
-            break;
-        case session::SegmentTable::OpenResult::CannotOpen:
-            ctx.err << p->file << ": " << error << "\n";
-            return kBadFile;
-        case session::SegmentTable::OpenResult::BadLength:
-            printMessage(ctx.err, session::badSessionFileMessage());
-            return kBadFile;
-    }
+    if (int code = openSession(ctx, p->file, table)) return code;
     table.fileName = std::filesystem::path(p->file).filename().string();
     auto doc = print::composeSession(table);
     table.close();

@@ -12,16 +12,6 @@ namespace lumivex::cli {
 namespace {
 using session::SegmentTable;
 
-int openTable(Context& ctx, const std::string& path, SegmentTable& table) {
-    std::string error;
-    switch (table.open(path, &error)) {
-        case SegmentTable::OpenResult::Ok: return kOk;
-        case SegmentTable::OpenResult::CannotOpen: ctx.err << path << ": " << error << "\n"; return kBadFile;
-        case SegmentTable::OpenResult::BadLength: printMessage(ctx.err, session::badSessionFileMessage()); return kBadFile;
-    }
-    return kBadFile;
-}
-
 // ---- randomize ---------------------------------------------------------------
 
 int runRandomize(Context& ctx, const Args& args, const Command& cmd) {
@@ -37,7 +27,7 @@ int runRandomize(Context& ctx, const Args& args, const Command& cmd) {
     if (!error.empty()) ctx.err << prefsFile.string() << ": " << error << " (using the default preferences)\n";
 
     SegmentTable table;
-    if (int rc = openTable(ctx, args[0], table)) return rc;
+    if (int rc = openSession(ctx, args[0], table, Access::Change)) return rc;
     if (*last > table.count()) {
         ctx.err << "Segments " << *first << ".." << *last << " are not in the session (1.." << table.count()
                 << ").\n";

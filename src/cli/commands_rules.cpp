@@ -30,7 +30,7 @@ int prepare(Context& ctx, const Args& args, const Command& cmd, std::size_t segA
         segs.push_back(*v);
     }
     if (segArgs == 2 && segs[0] > segs[1]) return usageError(ctx, cmd, "FIRST is after LAST");
-    if (int rc = openSession(ctx, args[0], table)) return rc;
+    if (int rc = openSession(ctx, args[0], table, Access::Change)) return rc;
     for (int s : segs) {
         if (!inTable(ctx, table, s)) return kRefused;
     }

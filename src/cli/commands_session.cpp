@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "cli.h"
+#include "platform/file_lock.h"
+#include "platform/files.h"
 #include "names.h"
 #include "editing/parameters.h"
 #include "editing/segment_editor.h"
@@ -43,6 +45,13 @@ int runNew(Context& ctx, const Args& args, const Command& cmd) {
     if (auto recs = session::loadRecords(ctx.folder.file(platform::names::kTemplate));
         recs && !recs->empty()) {
         templ = recs->front();
+    }
+    // A session that the window or another command is changing is not replaced.
+    platform::FileLock claim;
+    if (platform::fileExists(file) &&
+        claim.acquire(file, kLockWaitSeconds) == platform::FileLock::Result::Busy) {
+        ctx.err << platform::openElsewhereText(std::filesystem::path(file).filename().string()) << "\n";
+        return kRefused;
     }
     std::string error;
     if (!session::writeNewSession(file, templ, std::get<int>(checked), &error)) {
@@ -153,7 +162,7 @@ int runSet(Context& ctx, const Args& args, const Command& cmd) {
     }
 
     SegmentTable tbl;
-    if (int rc = openSession(ctx, args[0], tbl)) return rc;
+    if (int rc = openSession(ctx, args[0], tbl, Access::Change)) return rc;
     auto rec = tbl.read(*seg);
     if (!rec) {
         ctx.err << "Segment " << *seg << " is not in the session (1.." << tbl.count() << ").\n";
@@ -190,7 +199,7 @@ int runSet(Context& ctx, const Args& args, const Command& cmd) {
 int runSave(Context& ctx, const Args& args, const Command& cmd) {
     if (args.size() != 1) return usageError(ctx, cmd, "one FILE is required");
     SegmentTable table;
-    if (int rc = openSession(ctx, args[0], table)) return rc;
+    if (int rc = openSession(ctx, args[0], table, Access::Change)) return rc;
     session::PrepareContext prep;
     prep.softStartRequest = true;
     if (!table.prepareAll(prep)) {

@@ -234,17 +234,7 @@ int runInsert(Context& ctx, const Args& args, const Command& cmd, Editor& ed, Ap
     }
 
     SegmentTable table;
-    std::string error;
-    switch (table.open(args[0], &error)) {
-        case SegmentTable::OpenResult::Ok:
-            break;
-        case SegmentTable::OpenResult::CannotOpen:
-            ctx.err << args[0] << ": " << error << "\n";
-            return kBadFile;
-        case SegmentTable::OpenResult::BadLength:
-            printMessage(ctx.err, session::badSessionFileMessage());
-            return kBadFile;
-    }
+    if (int rc = openSession(ctx, args[0], table, Access::Change)) return rc;
     table.fileName = std::filesystem::path(args[0]).filename().string();
     if (*before < 1 || *before > table.count()) {
         ctx.err << "Segment " << *before << " is not in the session (1.." << table.count()

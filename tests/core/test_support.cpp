@@ -1,5 +1,9 @@
 #include "test_support.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <atomic>
 #include <fstream>
 #include <iterator>
@@ -18,6 +22,24 @@ platform::Answer ScriptedPrompter::show(const platform::Message& message) {
     platform::Answer a = script_.front();
     script_.pop_front();
     return a;
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) {
+    // Writing past the limit then fails with EFBIG instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim {};
+    if (::getrlimit(RLIMIT_FSIZE, &lim) != 0) return;
+    oldSoft_ = lim.rlim_cur;
+    lim.rlim_cur = bytes;
+    set_ = ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    if (!set_) return;
+    struct rlimit lim {};
+    ::getrlimit(RLIMIT_FSIZE, &lim);
+    lim.rlim_cur = oldSoft_;
+    ::setrlimit(RLIMIT_FSIZE, &lim);
 }
 
 TempDir::TempDir() {

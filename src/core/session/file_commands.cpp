@@ -49,7 +49,11 @@ FileCommands::FileCommands(SegmentTable& table, const platform::AppFolder& folde
       launcher_(launcher),
       sessionFolder_(folder.dir()),
       factoryFolder_(defaultFactoryFolder(folder)),
-      unpackerPath_(folder.file(kUnpackerName)) {}
+      unpackerPath_(folder.file(kUnpackerName)) {
+    // The open session is claimed, so a command run beside the window cannot
+    // change it underneath (and the window waits for a command to finish).
+    table_.setLocking(true);
+}
 
 PrepareContext FileCommands::softStart() {
     PrepareContext ctx;
@@ -100,7 +104,7 @@ void FileCommands::refreshCommands() {
 }
 
 void FileCommands::closeDown() {
-    table_.close();
+    table_.release();
     table_.dirty = false;
     table_.selStart = table_.selFinish = 1;
     sessionShown_ = false;
@@ -137,6 +141,10 @@ bool FileCommands::openAsWorking(const fs::path& path, const std::string& fileNa
             return false;
         case SegmentTable::OpenResult::CannotOpen:
             showSystemError(error);
+            closeDown();
+            return false;
+        case SegmentTable::OpenResult::Busy:
+            prompter_.show(messages::openElsewhere(path.filename().string()));
             closeDown();
             return false;
     }
@@ -233,6 +241,9 @@ Outcome FileCommands::reopenWorking(PrepareContext ctx) {
         case SegmentTable::OpenResult::CannotOpen:
             showSystemError(error);
             break;
+        case SegmentTable::OpenResult::Busy:
+            prompter_.show(messages::openElsewhere(table_.workingPath().filename().string()));
+            break;
     }
     closeDown();
     return Outcome::Failed;
@@ -263,6 +274,11 @@ ChooserReply FileCommands::checkOpenChoice(const ChooserChoice& choice, std::str
     }
     if (!isValidSessionLength(probe.length())) {
         prompter_.show(badSessionFileMessage());
+        return ChooserReply::stayOpen(true);
+    }
+    // A file that a command is changing right now is not taken from it.
+    if (table_.claimedElsewhere(r.path)) {
+        prompter_.show(messages::openElsewhere(r.fileName));
         return ChooserReply::stayOpen(true);
     }
     path = r.path;
@@ -329,6 +345,10 @@ ChooserReply FileCommands::checkSaveAsChoice(const ChooserChoice& choice, std::s
     bool exists = fs::exists(r.path, ec);
     if (ec && ec != std::errc::no_such_file_or_directory) {
         showSystemError(ec.message());
+        return ChooserReply::stayOpen(true);
+    }
+    if (exists && table_.claimedElsewhere(r.path)) {
+        prompter_.show(messages::openElsewhere(r.fileName));
         return ChooserReply::stayOpen(true);
     }
     if (exists && prompter_.show(messages::overwrite()) != Answer::Yes) {

@@ -1,5 +1,7 @@
 #include "session/file_messages.h"
 
+#include "platform/file_lock.h"
+
 namespace lumivex::session::messages {
 using platform::Buttons;
 using platform::Icon;
@@ -20,6 +22,10 @@ Message missingOnOpen(const std::string& systemText) {
 
 Message systemError(const std::string& systemText) {
     return {"", {systemText}, Buttons::Ok, Icon::Exclamation};
+}
+
+Message openElsewhere(const std::string& fileName) {
+    return {"File in use", {platform::openElsewhereText(fileName)}, Buttons::Ok, Icon::Exclamation};
 }
 
 Message overwrite() {

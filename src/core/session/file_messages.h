@@ -22,5 +22,7 @@ platform::Message cannotDeleteNew();
 platform::Message reallyDelete();
 platform::Message unpackerMissing(const std::string& program);
 platform::Message unpackerFailed(const std::string& systemText);
+// A session that another program (a window or a command) is changing.
+platform::Message openElsewhere(const std::string& fileName);
 
 }  // namespace lumivex::session::messages

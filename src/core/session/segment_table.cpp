@@ -1,6 +1,11 @@
 #include "session/segment_table.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+
+#include "platform/files.h"
 
 #include "session/time_value.h"
 
@@ -15,6 +20,21 @@ platform::Message badSessionFileMessage() {
 
 SegmentTable::OpenResult SegmentTable::open(const std::filesystem::path& path, std::string* error) {
     close();
+    if (locking_ && !lock_.covers(path)) {
+        platform::FileLock claim;
+        switch (claim.acquire(path, lockWait_, error)) {
+            case platform::FileLock::Result::Locked:
+                break;
+            case platform::FileLock::Result::Busy:
+                if (error) *error = platform::openElsewhereText(path.filename().string());
+                return OpenResult::Busy;
+            case platform::FileLock::Result::Failed:
+                return OpenResult::CannotOpen;
+        }
+        lock_ = std::move(claim);
+    } else if (locking_) {
+        lock_.follow(path);
+    }
     if (!file_.open(path, error)) return OpenResult::CannotOpen;
     if (!isValidSessionLength(file_.length())) {
         file_.close();
@@ -26,6 +46,11 @@ SegmentTable::OpenResult SegmentTable::open(const std::filesystem::path& path, s
     return OpenResult::Ok;
 }
 
+bool SegmentTable::claimedElsewhere(const std::filesystem::path& path) const {
+    if (lock_.covers(path)) return false;
+    return platform::isLockedElsewhere(path, lockWait_);
+}
+
 SegmentTable::OpenResult SegmentTable::reopen(PrepareContext ctx, std::string* error) {
     std::filesystem::path path = workingPath_;
     OpenResult r = open(path, error);
@@ -35,20 +60,79 @@ SegmentTable::OpenResult SegmentTable::reopen(PrepareContext ctx, std::string* e
 }
 
 void SegmentTable::close() {
+    pending_.reset();
     file_.close();
     count_ = 0;
+}
+
+void SegmentTable::release() {
+    close();
+    lock_.release();
 }
 
 void SegmentTable::recount() { count_ = file_.recordCount(); }
 
 std::optional<SegmentRecord> SegmentTable::read(int n) const {
     if (n < 1 || n > count_) return std::nullopt;
+    if (pending_) return (*pending_)[static_cast<std::size_t>(n - 1)];
     return file_.read(n);
 }
 
 bool SegmentTable::write(int n, const SegmentRecord& record) {
     if (n < 1 || n > count_) return false;
+    if (pending_) {
+        (*pending_)[static_cast<std::size_t>(n - 1)] = record;
+        return true;
+    }
     return file_.write(n, record);
+}
+
+std::optional<std::vector<SegmentRecord>> SegmentTable::readAll() const {
+    if (pending_) return *pending_;
+    return file_.readAll();
+}
+
+bool SegmentTable::replaceAll(const std::vector<SegmentRecord>& records, std::string* error) {
+    if (!file_.isOpen() || records.empty()) {
+        if (error) *error = platform::systemErrorText(EBADF);
+        return false;
+    }
+    const std::filesystem::path path = workingPath_;
+    auto next = platform::ReplacementFile::create(path, error);
+    if (!next) return false;
+    const auto bytes = encodeRecords(records);
+    if (!next->write(bytes.data(), bytes.size(), error)) return false;
+    // The new version is claimed before it is put in place, so no other
+    // program can take it in between.
+    platform::FileLock claim;
+    if (locking_ && lock_.isLocked()) {
+        int fd = ::dup(next->descriptor());
+        if (fd < 0 || claim.adopt(fd, path, error) != platform::FileLock::Result::Locked) return false;
+    }
+    if (!next->commit(error)) return false;
+    if (claim.isLocked()) lock_ = std::move(claim);
+    pending_.reset();
+    file_.close();
+    if (!file_.open(path, error)) {
+        count_ = 0;
+        return false;
+    }
+    recount();
+    return true;
+}
+
+bool SegmentTable::beginChange() {
+    auto records = file_.readAll();
+    if (!records) return false;
+    pending_ = std::move(*records);
+    return true;
+}
+
+bool SegmentTable::commitChange(std::string* error) {
+    if (!pending_) return true;
+    std::vector<SegmentRecord> records = std::move(*pending_);
+    pending_.reset();
+    return replaceAll(records, error);
 }
 
 bool SegmentTable::store(int n, const SegmentRecord& record) {
@@ -65,11 +149,18 @@ Kind SegmentTable::kindOf(int n) const {
 }
 
 bool SegmentTable::prepareAll(PrepareContext ctx) {
-    auto records = file_.readAll();
+    auto records = readAll();
     if (!records) return false;
     ctx.count = static_cast<int>(records->size());
     prepareRecords(*records, ctx);
-    return file_.writeAll(*records);
+    if (pending_) {
+        pending_ = std::move(*records);
+        return true;
+    }
+    // A rewrite of every record is put in place whole, never record by record.
+    auto stored = file_.readAll();
+    if (stored && *stored == *records) return true;
+    return replaceAll(*records);
 }
 
 void SegmentTable::normalise() {
@@ -87,7 +178,7 @@ void SegmentTable::widenMarksToPairs() {
 
 SegmentTable::Times SegmentTable::times(int selected) const {
     Times t;
-    auto records = file_.readAll();
+    auto records = readAll();
     if (!records) return t;
     for (std::size_t i = 0; i < records->size(); ++i) {
         const SegmentRecord& r = (*records)[i];

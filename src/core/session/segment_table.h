@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "platform/prompter.h"
 #include "session/prepare.h"
 #include "session/segment_record.h"
@@ -21,10 +22,25 @@ platform::Message badSessionFileMessage();
 class SegmentTable {
 public:
     // Opens the working file and counts its records. Refuses (and opens
-    // nothing) when the length is not a positive multiple of the record size.
-    enum class OpenResult { Ok, CannotOpen, BadLength };
+    // nothing) when the length is not a positive multiple of the record size,
+    // or (Busy) when another program is changing the file.
+    enum class OpenResult { Ok, CannotOpen, BadLength, Busy };
     OpenResult open(const std::filesystem::path& path, std::string* error = nullptr);
+    // Closes the file but keeps the session's claim on it, for the steps of a
+    // command that put a new version in place and open it again.
     void close();
+    // Closes the file and lets other programs change it.
+    void release();
+
+    // A table that changes its file claims it (FileLock) from open() to
+    // release(), waiting up to `waitSeconds` for another program to let go; a
+    // table that only reads does not.
+    void setLocking(bool on, double waitSeconds = 1.0) {
+        locking_ = on;
+        lockWait_ = waitSeconds;
+    }
+    // Whether another program is changing the file at `path` (never this table).
+    bool claimedElsewhere(const std::filesystem::path& path) const;
     bool isOpen() const { return file_.isOpen(); }
     // The reopen path of Open: opens the working file again, checks its
     // length, recounts and prepares every record with `ctx` (Open asks for a
@@ -50,7 +66,21 @@ public:
 
     // Prepares every record for storage and writes them back in one pass.
     bool prepareAll(PrepareContext ctx);
-    std::optional<std::vector<SegmentRecord>> readAll() const { return file_.readAll(); }
+    std::optional<std::vector<SegmentRecord>> readAll() const;
+
+    // Puts a whole new table in place of the working file at once (a new
+    // version renamed over it) and opens it; on failure the file is as it was
+    // and stays open.
+    bool replaceAll(const std::vector<SegmentRecord>& records, std::string* error = nullptr);
+
+    // A change of many records: between beginChange() and commitChange() the
+    // records are read and written in memory, and commitChange() puts them in
+    // place whole, so an interrupted change leaves the old session or the new
+    // one, never a mixture. abandonChange() drops what was written.
+    bool beginChange();
+    bool commitChange(std::string* error = nullptr);
+    void abandonChange() { pending_.reset(); }
+    bool inChange() const { return pending_.has_value(); }
 
     // Clamps count, current segment and marks into the table.
     void normalise();
@@ -77,6 +107,33 @@ private:
     SessionFile file_;
     std::filesystem::path workingPath_;
     int count_ = 0;
+    platform::FileLock lock_;
+    bool locking_ = false;
+    double lockWait_ = 1.0;
+    std::optional<std::vector<SegmentRecord>> pending_;
+};
+
+// One change of many records, gathered in memory and put in place whole when
+// it is committed (SegmentTable::beginChange); dropped when it is not. Inside
+// a change already under way it joins that one.
+class TableChange {
+public:
+    explicit TableChange(SegmentTable& table)
+        : table_(table), own_(!table.inChange() && table.beginChange()) {}
+    ~TableChange() {
+        if (own_) table_.abandonChange();
+    }
+    TableChange(const TableChange&) = delete;
+    TableChange& operator=(const TableChange&) = delete;
+    bool commit(std::string* error = nullptr) {
+        if (!own_) return true;
+        own_ = false;
+        return table_.commitChange(error);
+    }
+
+private:
+    SegmentTable& table_;
+    bool own_;
 };
 
 }  // namespace lumivex::session

@@ -39,34 +39,24 @@ void renumber(std::vector<SegmentRecord>& records) {
         records[i].SegNum = static_cast<std::int16_t>(i + 1);
 }
 
-// Puts a rebuilt table in place of the working file: the records go to
-// "temp.tmp", which is then copied next to the working file and renamed over
-// it, so a crash or a full disk leaves either the old session or the new one.
-// The working file is reopened through the reopen path of Open.
-bool replaceTable(TableHost& h, const std::vector<SegmentRecord>& records, PrepareContext ctx) {
-    const auto temp = h.folder.file(names::kTemp);
-    const auto working = h.table.workingPath();
-    platform::removeFile(temp);
+// Puts a rebuilt table, prepared as the reopen path of Open prepares it, in
+// place of the working file at once: a crash, a full disk or another program
+// working beside this one leaves either the old session or the new one.
+bool replaceTable(TableHost& h, std::vector<SegmentRecord> records, PrepareContext ctx) {
+    ctx.count = static_cast<int>(records.size());
+    prepareRecords(records, ctx);
     std::string error;
-    bool ok = saveRecords(temp, records, &error);
-    if (ok) {
-        h.table.close();  // the handle would keep the replaced file
-        ok = platform::copyAtomically(temp, working, &error);
-    }
-    platform::removeFile(temp);
-    if (!ok) {
-        if (!h.table.isOpen()) h.table.open(working);
-        h.prompter.show(rewriteFailed(working, error));
-        return false;
-    }
-    if (h.table.reopen(ctx, &error) != SegmentTable::OpenResult::Ok) {
-        h.prompter.show(rewriteFailed(working, error));
+    if (!h.table.replaceAll(records, &error)) {
+        h.prompter.show(rewriteFailed(h.table.workingPath(), error));
         return false;
     }
     return true;
 }
 
-// Writes the records to be inserted to "tempPaste.tmp", as the insertion reads them.
+// Writes the records to be inserted to "tempPaste.tmp", as the insertion reads
+// them. The file is written whole under a name of its own and renamed, so
+// programs working side by side never see each other's half; the insertion
+// itself takes its records from memory.
 bool stageInsertion(TableHost& h, const std::vector<SegmentRecord>& content) {
     const auto staged = h.folder.file(names::kTempPaste);
     platform::removeFile(staged);
@@ -88,7 +78,7 @@ OpStatus deleteRange(TableHost& h, Marks range, bool cut) {
     renumber(*records);
     PrepareContext ctx;
     ctx.softStartRequest = true;  // as Open's reopen path asks
-    if (!replaceTable(h, *records, ctx)) return OpStatus::Failed;
+    if (!replaceTable(h, std::move(*records), ctx)) return OpStatus::Failed;
     SegmentTable& t = h.table;
     t.dirty = true;
     t.current = std::min(s, t.count());
@@ -116,7 +106,7 @@ OpStatus insertContent(TableHost& h, std::vector<SegmentRecord> content, Pending
     renumber(*records);
     PrepareContext ctx;
     ctx.suppressFirstMarking = true;
-    if (!replaceTable(h, *records, ctx)) return OpStatus::Failed;
+    if (!replaceTable(h, std::move(*records), ctx)) return OpStatus::Failed;
     SegmentTable& t = h.table;
     t.dirty = true;
     // A new BF or SS segment goes before the segment the user was on, which stays current.

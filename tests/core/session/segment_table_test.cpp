@@ -140,5 +140,86 @@ TEST(SegmentTable, MarksNormaliseAndWidenToWholePairs) {
     EXPECT_EQ(t.selFinish, 6);
 }
 
+TEST(SegmentTable, AChangingTableKeepsItsClaimThroughEveryRewrite) {
+    TempDir dir;
+    auto path = dir / "s.LX2";
+    saveRecords(path, {testing::regular(1), testing::regular(2), testing::regular(3)});
+    SegmentTable mine, other, reader;
+    mine.setLocking(true, 0);
+    other.setLocking(true, 0.05);
+    ASSERT_EQ(mine.open(path), SegmentTable::OpenResult::Ok);
+    std::string error;
+    EXPECT_EQ(other.open(path, &error), SegmentTable::OpenResult::Busy);
+    EXPECT_EQ(error, "s.LX2 is open in another Lumivex program");
+    EXPECT_FALSE(other.isOpen());
+    // Reading is never refused.
+    EXPECT_EQ(reader.open(path), SegmentTable::OpenResult::Ok);
+    EXPECT_FALSE(mine.claimedElsewhere(path));
+    EXPECT_TRUE(other.claimedElsewhere(path));
+
+    // A new version put in place, a close and a reopen (Save) keep the claim.
+    auto records = *mine.readAll();
+    records.pop_back();
+    ASSERT_TRUE(mine.replaceAll(records));
+    EXPECT_EQ(mine.count(), 2);
+    EXPECT_EQ(other.open(path), SegmentTable::OpenResult::Busy);
+    mine.close();
+    EXPECT_EQ(other.open(path), SegmentTable::OpenResult::Busy);
+    ASSERT_EQ(mine.open(path), SegmentTable::OpenResult::Ok);
+    EXPECT_EQ(other.open(path), SegmentTable::OpenResult::Busy);
+
+    mine.release();
+    EXPECT_EQ(other.open(path), SegmentTable::OpenResult::Ok);
+    EXPECT_EQ(other.count(), 2);
+}
+
+TEST(SegmentTable, AChangeOfManyRecordsReachesTheFileWholeOrNotAtAll) {
+    TempDir dir;
+    auto path = dir / "s.LX2";
+    saveRecords(path, {testing::regular(1), testing::regular(2), testing::regular(3)});
+    const auto before = testing::readBytes(path);
+    SegmentTable t;
+    ASSERT_EQ(t.open(path), SegmentTable::OpenResult::Ok);
+    {
+        TableChange change(t);
+        for (int n = 1; n <= 3; ++n) {
+            auto r = *t.read(n);
+            r.StartFreq1 = 20;
+            ASSERT_TRUE(t.write(n, r));
+            EXPECT_EQ(t.read(n)->StartFreq1, 20);
+        }
+        EXPECT_EQ(testing::readBytes(path), before);  // nothing on disk yet
+        // Dropped without a commit.
+    }
+    EXPECT_EQ(testing::readBytes(path), before);
+    EXPECT_EQ(t.read(2)->StartFreq1, 2);
+
+    TableChange change(t);
+    for (int n = 1; n <= 3; ++n) {
+        auto r = *t.read(n);
+        r.StartFreq1 = 20;
+        t.write(n, r);
+    }
+    {
+        TableChange inner(t);  // joins the change under way
+        EXPECT_TRUE(inner.commit());
+        EXPECT_EQ(testing::readBytes(path), before);
+    }
+    {
+        testing::FileSizeLimit full(16);
+        EXPECT_FALSE(change.commit());
+    }
+    EXPECT_EQ(testing::readBytes(path), before);
+    EXPECT_TRUE(t.isOpen());
+    EXPECT_EQ(t.read(2)->StartFreq1, 2);
+    TableChange again(t);
+    auto r = *t.read(2);
+    r.StartFreq1 = 20;
+    t.write(2, r);
+    ASSERT_TRUE(again.commit());
+    EXPECT_EQ(loadRecords(path)->at(1).StartFreq1, 20);
+    EXPECT_EQ(t.read(2)->StartFreq1, 20);
+}
+
 }  // namespace
 }  // namespace lumivex::session

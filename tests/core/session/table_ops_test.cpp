@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 #include <sstream>
 
 #include "platform/files.h"
@@ -446,11 +447,13 @@ TEST_F(TableOps, SelectAllAndBoundaries) {
 
 TEST_F(TableOps, AFailedRewriteLeavesTheSessionAsItWas) {
     open("R R R", 2);
-    // A folder where the scratch file should go: it cannot be written.
-    fs::create_directories(folder.file(platform::names::kTemp) / "blocked");
     auto before = testing::readBytes(file);
     prompter.answer(Answer::Yes);
-    EXPECT_EQ(deleteSegment(host), OpStatus::Failed);
+    {
+        // A disk that takes no more: the new version cannot be written.
+        testing::FileSizeLimit full(16);
+        EXPECT_EQ(deleteSegment(host), OpStatus::Failed);
+    }
     EXPECT_EQ(prompter.last().title, "Session file error");
     EXPECT_EQ(testing::readBytes(file), before);
     EXPECT_FALSE(table.dirty);
@@ -507,6 +510,39 @@ TEST_F(TableOps, EveryChangeKeepsTheRules) {
     }
     EXPECT_GT(done, 50);
     EXPECT_GT(refused, 10);
+}
+
+// Two programs, each changing its own session with the same program folder:
+// every rewrite goes through a scratch file of its own, so neither session
+// ever takes the other's records.
+TEST(TableOpsSideBySide, TwoProgramsKeepTheirOwnRecords) {
+    testing::TempDir dir;
+    platform::AppFolder folder{dir.path()};
+    auto worker = [&](const fs::path& file, float mark) {
+        saveRecords(file, {testing::regular(mark), testing::regular(mark), testing::regular(mark)});
+        SegmentTable table;
+        table.setLocking(true, 5);
+        if (table.open(file) != SegmentTable::OpenResult::Ok) return;
+        testing::ScriptedPrompter prompter;
+        TableHost host{table, folder, prompter};
+        for (int round = 0; round < 150; ++round) {
+            table.current = 2;
+            insertSegment(host);
+            prompter.answer(Answer::Yes);
+            table.current = 2;
+            deleteSegment(host);
+        }
+    };
+    const fs::path a = dir / "A.LX2", b = dir / "B.LX2";
+    std::thread one(worker, a, 1.0f), two(worker, b, 2.0f);
+    one.join();
+    two.join();
+    for (auto [file, mark] : {std::pair{a, 1.0f}, std::pair{b, 2.0f}}) {
+        auto recs = loadRecords(file);
+        ASSERT_TRUE(recs);
+        ASSERT_EQ(recs->size(), 3u) << file;
+        for (const auto& r : *recs) EXPECT_EQ(r.StartFreq1, mark) << file;
+    }
 }
 
 }  // namespace
