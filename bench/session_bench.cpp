@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "editing/global_edit.h"
 #include "editing/segment_editor.h"
 #include "platform/files.h"
 #include "session/new_session.h"
@@ -70,5 +71,40 @@ void BM_EditorStore(benchmark::State& state) {
     fs::remove(path);
 }
 BENCHMARK(BM_EditorStore)->Unit(benchmark::kMicrosecond);
+
+// A change of every record of a 500-segment session put in place whole: the
+// new version written beside the file, synced, claimed and renamed over it.
+void BM_ReplaceWholeSession(benchmark::State& state) {
+    fs::path path = sessionOf(500);
+    session::SegmentTable table;
+    table.setLocking(true, 0);
+    table.open(path);
+    auto records = *table.readAll();
+    for (auto _ : state) {
+        records[0].StartPitch = static_cast<std::int16_t>(records[0].StartPitch ^ 1);
+        benchmark::DoNotOptimize(table.replaceAll(records));
+    }
+    fs::remove(path);
+}
+BENCHMARK(BM_ReplaceWholeSession)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One step of a global edit in the window (a slider move over the whole
+// session): every regular record prepared and written back in place.
+void BM_GlobalEditStep(benchmark::State& state) {
+    fs::path path = sessionOf(500);
+    session::SegmentTable table;
+    table.setLocking(true, 0);
+    table.open(path);
+    table.selStart = 1;
+    table.selFinish = 500;
+    int value = 100;
+    for (auto _ : state) {
+        value = value >= 900 ? 100 : value + 1;
+        benchmark::DoNotOptimize(
+            editing::applyValueOverRange(table, editing::kFinPitch, std::to_string(value)));
+    }
+    fs::remove(path);
+}
+BENCHMARK(BM_GlobalEditStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -33,7 +33,13 @@ int runRandomize(Context& ctx, const Args& args, const Command& cmd) {
                 << ").\n";
         return kRefused;
     }
+    // Every record of the range reaches the file at once, or none does.
+    session::TableChange change(table);
     auto result = editing::randomizeSelected(table, *first, *last, prefs, editing::programGenerator());
+    if (!change.commit(&error)) {
+        ctx.err << args[0] << ": " << error << " (the session is unchanged)\n";
+        return kBadFile;
+    }
     for (int n = *first; n <= *last; ++n) {
         auto record = table.read(n);
         if (!record) continue;

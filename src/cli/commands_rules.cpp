@@ -164,6 +164,8 @@ int runGlobal(Context& ctx, const Args& args, const Command& cmd) {
     if (int rc = prepare(ctx, head, cmd, 2, table, segs)) return rc;
     table.selStart = segs[0];
     table.selFinish = segs[1];
+    // Every record of the range reaches the file at once, or none does.
+    session::TableChange change(table);
     for (const GlobalEdit& e : edits) {
         switch (e.what) {
             case GlobalEdit::What::Value:
@@ -177,6 +179,11 @@ int runGlobal(Context& ctx, const Args& args, const Command& cmd) {
                 editing::applyTableOverRange(table, e.index);
                 break;
         }
+    }
+    std::string error;
+    if (!change.commit(&error)) {
+        ctx.err << args[0] << ": " << error << " (the session is unchanged)\n";
+        return kBadFile;
     }
     ctx.out << table.fileName << ": segments " << table.selStart << ".." << table.selFinish
             << (table.dirty ? " changed" : " unchanged") << "\n";

@@ -3,11 +3,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "editor_panel.h"
 #include "file_manager_window.h"
 #include "panels.h"
+#include "platform/file_lock.h"
 #include "session/session_file.h"
 #include "session_grid.h"
 #include "ui_fixture.h"
@@ -105,6 +108,64 @@ private slots:
         QCOMPARE(f.prompter.last().title, std::string("File read ERROR!"));
         QVERIFY(!f.app->table.isOpen());
         QVERIFY(!f.window->grid()->isVisible());
+    }
+
+    // The window claims the session it has open: a command run beside it
+    // waits a moment and refuses, through every rewrite the window makes,
+    // until the window closes the session.
+    void aSessionOpenInTheWindowIsNotChangedByACommand() {
+        UiFixture f;
+        f.newSession("3");
+        whenDialogOpens(f, "held", f.dir.path());
+        f.window->action("mnuSaveAs")->trigger();
+        const QString held = f.dir.filePath("held.LX2");
+        QTemporaryDir cliHome;
+        auto cli = [&](const QStringList& args, QString* err = nullptr) {
+            QProcess p;
+            auto env = QProcessEnvironment::systemEnvironment();
+            env.insert("LUMIVEX_HOME", cliHome.path());
+            p.setProcessEnvironment(env);
+            p.start(LUMIVEX_CLI_PATH, args);
+            if (!p.waitForFinished(30000)) return -1;
+            if (err) *err = QString::fromUtf8(p.readAllStandardError()).trimmed();
+            return p.exitCode();
+        };
+        auto before = lumivex::testing::readBytes(held.toStdString());
+        QString err;
+        QCOMPARE(cli({"insert", held, "1"}, &err), 3);
+        QCOMPARE(err, QString("held.LX2 is open in another Lumivex program"));
+        QCOMPARE(lumivex::testing::readBytes(held.toStdString()), before);
+
+        f.window->action("mnuInsertRow")->trigger();  // a rewrite of the whole file
+        QCOMPARE(f.app->table.count(), 4);
+        QCOMPARE(cli({"--yes", "delete", held, "1"}), 3);
+        f.window->action("mnuSave")->trigger();
+        QCOMPARE(cli({"set", held, "1", "StartFreq1=3"}), 3);
+        QCOMPARE(session::loadRecords(held.toStdString())->size(), 4u);
+        QCOMPARE(cli({"dump", held}), 0);  // reading is never refused
+
+        f.window->action("mnuClose")->trigger();
+        QVERIFY(!f.app->table.isOpen());
+        QCOMPARE(cli({"insert", held, "1"}), 0);
+        QCOMPARE(session::loadRecords(held.toStdString())->size(), 5u);
+    }
+
+    void aSessionAnotherProgramIsChangingIsNotOpened() {
+        UiFixture f;
+        session::saveRecords(f.path("busy.LX2"), {session::defaultRecord(), session::defaultRecord()});
+        platform::FileLock other;
+        QCOMPARE(other.acquire(f.path("busy.LX2"), 0), platform::FileLock::Result::Locked);
+        whenDialogOpens(f, "busy.LX2", QString::fromStdString(f.app->folder.dir().string()));
+        f.window->action("mnuOpen")->trigger();
+        QCOMPARE(f.prompter.last().title, std::string("File in use"));
+        QCOMPARE(f.prompter.last().text(), std::string("busy.LX2 is open in another Lumivex program"));
+        QVERIFY(!f.app->table.isOpen());
+
+        other.release();
+        whenDialogOpens(f, "busy.LX2", QString::fromStdString(f.app->folder.dir().string()));
+        f.window->action("mnuOpen")->trigger();
+        QVERIFY(f.app->table.isOpen());
+        QCOMPARE(f.app->table.count(), 2);
     }
 
     void theFileListFiltersByPatternInAnyCase() {

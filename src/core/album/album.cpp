@@ -283,12 +283,13 @@ bool Album::rewrite(const std::string& original, LoadResult& result) {
     const std::string text = albumText(entries_);
     if (text == original) return true;
     // The resolved list goes to the program's temporary album first, then
-    // replaces the album through a temporary file in its own folder, so a
-    // failure never leaves the user's album half written.
+    // replaces the album whole. The album is written from the list in memory,
+    // not read back from the temporary album, which another program working
+    // beside this one may have written in between.
     std::string error;
     const fs::path temp = app_.file(platform::names::kTempAlbum);
     bool ok = platform::writeTextAtomically(temp, text, &error) &&
-              platform::copyAtomically(temp, path_, &error);
+              platform::writeTextAtomically(path_, text, &error);
     platform::removeFile(temp);
     if (!ok) {
         show(session::messages::systemError(error));

@@ -93,7 +93,6 @@ int applyValueOverRange(SegmentTable& t, int param, std::string_view text) {
     if (param < kStartFreq1 || param > kTime) return 0;
     const Range range = valueRange(t);
     int written = 0;
-    session::TableChange change(t);
     for (int n = range.first; n <= range.last; ++n) {
         auto stored = t.read(n);
         if (!stored || !stored->isRegular()) continue;
@@ -104,7 +103,7 @@ int applyValueOverRange(SegmentTable& t, int param, std::string_view text) {
         prepareAs(r, n, t.count());
         if (t.write(n, r)) ++written;
     }
-    return change.commit() ? written : 0;
+    return written;
 }
 
 bool applyBoxOverRange(SegmentTable& t, int box, bool boxChecked) {
@@ -116,7 +115,6 @@ bool applyBoxOverRange(SegmentTable& t, int box, bool boxChecked) {
     // marks survive a global clear.
     const bool keepOnFirst = box == kLfSoftOn || box == kSndSoftOn;
     const bool keepOnLast = box == kLfSoftOff || box == kSndSoftOff;
-    session::TableChange change(t);
     for (int n = range.first; n <= range.last; ++n) {
         auto stored = t.read(n);
         if (!stored || !stored->isRegular()) continue;
@@ -132,14 +130,12 @@ bool applyBoxOverRange(SegmentTable& t, int box, bool boxChecked) {
         if (!(r == *stored)) t.dirty = true;
         t.write(n, r);
     }
-    change.commit();
     return set;
 }
 
 void applyTableOverRange(SegmentTable& t, int soundTable) {
     const auto bitsOfTable = static_cast<std::uint8_t>(std::clamp(soundTable, 0, 3));
     const Range range = normalisedMarks(t);
-    session::TableChange change(t);
     for (int n = range.first; n <= range.last; ++n) {
         auto stored = t.read(n);
         if (!stored || !stored->isRegular()) continue;
@@ -151,7 +147,6 @@ void applyTableOverRange(SegmentTable& t, int soundTable) {
             t.write(n, r);
         }
     }
-    change.commit();
 }
 
 // ---- global mode -------------------------------------------------------------

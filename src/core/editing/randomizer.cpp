@@ -112,7 +112,6 @@ RandomizeResult randomizeSelected(session::SegmentTable& table, int first, int l
     last = std::min(last, table.count());
     session::PrepareContext ctx;
     ctx.count = table.count();
-    session::TableChange change(table);
     for (int n = first; n <= last; ++n) {
         auto record = table.read(n);
         if (!record) {
@@ -130,10 +129,6 @@ RandomizeResult randomizeSelected(session::SegmentTable& table, int first, int l
         } else {
             result.ok = false;
         }
-    }
-    if (!change.commit()) {
-        result.ok = false;
-        result.randomized = 0;
     }
     table.dirty = true;
     return result;
