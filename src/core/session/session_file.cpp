@@ -1,5 +1,8 @@
 #include "session/session_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "platform/files.h"
@@ -37,13 +40,28 @@ bool SessionFile::open(const fs::path& path, std::string* error) {
 
 bool SessionFile::create(const fs::path& path, std::string* error) {
     close();
-    file_ = std::fopen(path.string().c_str(), "w+b");
-    if (!file_) {
-        if (error) *error = platform::systemErrorText(errno);
-        return false;
+    // Always a new file of this program's own: whatever had the name (another
+    // program's file of the same name, a link placed there) is unlinked, never
+    // written through or shared.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST && ::unlink(path.c_str()) == 0) continue;
+            if (errno == ENOENT) continue;  // gone between the two calls
+            if (error) *error = platform::systemErrorText(errno);
+            return false;
+        }
+        file_ = ::fdopen(fd, "w+b");
+        if (!file_) {
+            if (error) *error = platform::systemErrorText(errno);
+            ::close(fd);
+            return false;
+        }
+        path_ = path;
+        return true;
     }
-    path_ = path;
-    return true;
+    if (error) *error = platform::systemErrorText(EEXIST);
+    return false;
 }
 
 void SessionFile::close() {

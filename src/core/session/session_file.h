@@ -24,7 +24,7 @@ public:
 
     // Opens an existing file for reading and writing.
     bool open(const std::filesystem::path& path, std::string* error = nullptr);
-    // Creates (or empties) a file and opens it.
+    // Creates a new file in place of whatever had the name, and opens it.
     bool create(const std::filesystem::path& path, std::string* error = nullptr);
     void close();
     bool isOpen() const { return file_ != nullptr; }

@@ -221,5 +221,23 @@ TEST(SegmentTable, AChangeOfManyRecordsReachesTheFileWholeOrNotAtAll) {
     EXPECT_EQ(t.read(2)->StartFreq1, 20);
 }
 
+TEST(SessionFile, CreateMakesAFileOfItsOwnNeverWritingThroughALink) {
+    TempDir dir;
+    testing::writeText(dir / "victim.txt", "keep me");
+    std::filesystem::create_symlink(dir / "victim.txt", dir / "Segs2Run.tmp");
+    SessionFile run;
+    ASSERT_TRUE(run.create(dir / "Segs2Run.tmp"));
+    ASSERT_TRUE(run.write(1, testing::regular(3)));
+    EXPECT_EQ(testing::readText(dir / "victim.txt"), "keep me");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "Segs2Run.tmp"));
+
+    // A second creator gets a new file; the first keeps reading its own records.
+    SessionFile other;
+    ASSERT_TRUE(other.create(dir / "Segs2Run.tmp"));
+    ASSERT_TRUE(other.write(1, testing::regular(9)));
+    EXPECT_EQ(run.read(1)->StartFreq1, 3);
+    EXPECT_EQ(loadRecords(dir / "Segs2Run.tmp")->at(0).StartFreq1, 9);
+}
+
 }  // namespace
 }  // namespace lumivex::session
