@@ -95,8 +95,7 @@ void BM_GlobalEditStep(benchmark::State& state) {
     session::SegmentTable table;
     table.setLocking(true, 0);
     table.open(path);
-    table.selStart = 1;
-    table.selFinish = 500;
+    table.setMarks(1, 500);
     int value = 100;
     for (auto _ : state) {
         value = value >= 900 ? 100 : value + 1;

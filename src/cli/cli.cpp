@@ -38,7 +38,7 @@ int openSession(Context& ctx, const std::string& path, session::SegmentTable& ta
     table.setLocking(access == Access::Change, kLockWaitSeconds);
     switch (table.open(path, &error)) {
         case session::SegmentTable::OpenResult::Ok:
-            table.fileName = std::filesystem::path(path).filename().string();
+            table.setFileName(std::filesystem::path(path).filename().string());
             return kOk;
         case session::SegmentTable::OpenResult::CannotOpen:
             ctx.err << path << ": " << error << "\n";

@@ -127,7 +127,7 @@ int runPrint(Context& ctx, const Args& args, const Command& cmd) {
 
     session::SegmentTable table;
     if (int code = openSession(ctx, p->file, table)) return code;
-    table.fileName = std::filesystem::path(p->file).filename().string();
+    table.setFileName(std::filesystem::path(p->file).filename().string());
     auto doc = print::composeSession(table);
     table.close();
     if (!doc) {

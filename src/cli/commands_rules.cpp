@@ -10,7 +10,7 @@
 
 namespace lumivex::cli {
 namespace {
-using session::OpStatus;
+using session::Outcome;
 using session::SegmentTable;
 
 bool inTable(Context& ctx, const SegmentTable& table, int seg) {
@@ -37,16 +37,16 @@ int prepare(Context& ctx, const Args& args, const Command& cmd, std::size_t segA
     return kOk;
 }
 
-int finish(Context& ctx, const SegmentTable& table, OpStatus status, const std::string& what) {
+int finish(Context& ctx, const SegmentTable& table, Outcome status, const std::string& what) {
     switch (status) {
-        case OpStatus::Done:
-            ctx.out << table.fileName << ": " << what << "; " << table.count()
-                    << " segments, current segment " << table.current << "\n";
+        case Outcome::Done:
+            ctx.out << table.fileName() << ": " << what << "; " << table.count()
+                    << " segments, current segment " << table.current() << "\n";
             return kOk;
-        case OpStatus::Refused:  // the message is already on stderr
-        case OpStatus::Cancelled:
+        case Outcome::Refused:  // the message is already on stderr
+        case Outcome::Cancelled:
             return kRefused;
-        case OpStatus::Failed:
+        case Outcome::Failed:
             return kBadFile;
     }
     return kBadFile;
@@ -56,7 +56,7 @@ int runInsert(Context& ctx, const Args& args, const Command& cmd) {
     SegmentTable table;
     std::vector<int> segs;
     if (int rc = prepare(ctx, args, cmd, 1, table, segs)) return rc;
-    table.current = table.selStart = table.selFinish = segs[0];
+    table.selectOnly(segs[0]);
     session::TableHost host{table, ctx.folder, ctx.prompter};
     return finish(ctx, table, session::insertSegment(host), "segment inserted");
 }
@@ -65,10 +65,10 @@ int runDelete(Context& ctx, const Args& args, const Command& cmd) {
     SegmentTable table;
     std::vector<int> segs;
     if (int rc = prepare(ctx, args, cmd, 1, table, segs)) return rc;
-    table.current = table.selStart = table.selFinish = segs[0];
+    table.selectOnly(segs[0]);
     session::TableHost host{table, ctx.folder, ctx.prompter};
-    OpStatus s = session::deleteSegment(host);
-    if (s == OpStatus::Cancelled) ctx.err << "Nothing deleted.\n";
+    Outcome s = session::deleteSegment(host);
+    if (s == Outcome::Cancelled) ctx.err << "Nothing deleted.\n";
     return finish(ctx, table, s, "segment deleted");
 }
 
@@ -76,13 +76,13 @@ int runCopyOrCut(Context& ctx, const Args& args, const Command& cmd, bool cut) {
     SegmentTable table;
     std::vector<int> segs;
     if (int rc = prepare(ctx, args, cmd, 2, table, segs)) return rc;
-    table.current = table.selStart = segs[0];
-    table.selFinish = segs[1];
+    table.setCurrent(segs[0]);
+    table.setMarks(segs[0], segs[1]);
     session::TableHost host{table, ctx.folder, ctx.prompter};
     if (!cut) {
-        OpStatus s = session::copyMarked(host);
-        if (s != OpStatus::Done) return finish(ctx, table, s, "");
-        ctx.out << table.fileName << ": segments " << table.selStart << ".." << table.selFinish
+        Outcome s = session::copyMarked(host);
+        if (s != Outcome::Done) return finish(ctx, table, s, "");
+        ctx.out << table.fileName() << ": segments " << table.selStart() << ".." << table.selFinish()
                 << " copied to the clipboard (" << session::clipboardCount(ctx.folder)
                 << " records)\n";
         return kOk;
@@ -98,7 +98,7 @@ int runPaste(Context& ctx, const Args& args, const Command& cmd) {
         ctx.err << "The clipboard is empty: nothing to paste.\n";
         return kRefused;
     }
-    table.current = table.selStart = table.selFinish = segs[0];
+    table.selectOnly(segs[0]);
     session::TableHost host{table, ctx.folder, ctx.prompter};
     return finish(ctx, table, session::paste(host), "clipboard pasted");
 }
@@ -162,8 +162,7 @@ int runGlobal(Context& ctx, const Args& args, const Command& cmd) {
     std::vector<int> segs;
     const Args head(args.begin(), args.begin() + 3);
     if (int rc = prepare(ctx, head, cmd, 2, table, segs)) return rc;
-    table.selStart = segs[0];
-    table.selFinish = segs[1];
+    table.setMarks(segs[0], segs[1]);
     // Every record of the range reaches the file at once, or none does.
     session::TableChange change(table);
     for (const GlobalEdit& e : edits) {
@@ -185,8 +184,8 @@ int runGlobal(Context& ctx, const Args& args, const Command& cmd) {
         ctx.err << args[0] << ": " << error << " (the session is unchanged)\n";
         return kBadFile;
     }
-    ctx.out << table.fileName << ": segments " << table.selStart << ".." << table.selFinish
-            << (table.dirty ? " changed" : " unchanged") << "\n";
+    ctx.out << table.fileName() << ": segments " << table.selStart() << ".." << table.selFinish()
+            << (table.dirty() ? " changed" : " unchanged") << "\n";
     return kOk;
 }
 

@@ -108,7 +108,7 @@ int runShow(Context& ctx, const Args& args, const Command& cmd) {
     static const char* heads[editing::kParamCount] = {"Seg", "LF1 Hz", "Br1", "LF2 Hz", "Br2", "Pitch",
                                                       "LF1 Hz", "Br1", "LF2 Hz", "Br2", "Pitch", "Time"};
     static const int widths[editing::kParamCount] = {4, 7, 4, 7, 4, 6, 7, 4, 7, 4, 6, 8};
-    ctx.out << "Session " << table.fileName << "   " << table.count() << " segments   total "
+    ctx.out << "Session " << table.fileName() << "   " << table.count() << " segments   total "
             << totalTime(table) << "\n";
     ctx.out << std::setw(4) << "" << "  " << std::left << std::setw(28) << "---------- Start ----------"
             << "  " << std::setw(28) << "---------- Finish ---------" << std::right << "\n";

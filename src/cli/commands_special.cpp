@@ -235,23 +235,23 @@ int runInsert(Context& ctx, const Args& args, const Command& cmd, Editor& ed, Ap
 
     SegmentTable table;
     if (int rc = openSession(ctx, args[0], table, Access::Change)) return rc;
-    table.fileName = std::filesystem::path(args[0]).filename().string();
+    table.setFileName(std::filesystem::path(args[0]).filename().string());
     if (*before < 1 || *before > table.count()) {
         ctx.err << "Segment " << *before << " is not in the session (1.." << table.count()
                 << ").\n";
         return kRefused;
     }
-    table.current = table.selStart = table.selFinish = *before;
+    table.selectOnly(*before);
     session::TableHost host{table, ctx.folder, ctx.prompter};
     switch (ed.store(host)) {
-        case session::OpStatus::Done:
+        case session::Outcome::Done:
             ctx.out << args[0] << ": " << what << " inserted, " << table.count()
-                    << " segments, current segment " << table.current << "\n";
+                    << " segments, current segment " << table.current() << "\n";
             return kOk;
-        case session::OpStatus::Refused:
-        case session::OpStatus::Cancelled:
+        case session::Outcome::Refused:
+        case session::Outcome::Cancelled:
             return kRefused;
-        case session::OpStatus::Failed:
+        case session::Outcome::Failed:
             break;
     }
     return kBadFile;

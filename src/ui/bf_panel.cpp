@@ -18,7 +18,7 @@
 namespace lumivex::ui {
 using editing::BfEditor;
 using editing::StoreMode;
-using session::OpStatus;
+using session::Outcome;
 
 namespace {
 QString latin(const std::string& s) {
@@ -433,8 +433,8 @@ void BfPanel::storeClicked() {
     if (!host_) return;
     commitTyped();
     const StoreMode mode = editor_.mode();
-    const OpStatus status = editor_.store(*host_);
-    if (status == OpStatus::Done) {
+    const Outcome status = editor_.store(*host_);
+    if (status == Outcome::Done) {
         emit tableChanged();
         hideSliders();
         hide();
@@ -443,7 +443,7 @@ void BfPanel::storeClicked() {
     }
     // An insertion the table refuses has told the user why; an update that
     // finds its pair gone must say so too, or the edit would vanish silently.
-    if (status == OpStatus::Failed && mode == StoreMode::Update) {
+    if (status == Outcome::Failed && mode == StoreMode::Update) {
         host_->prompter.show({"Update error",
                               {"The Biofeedback segment being edited is no longer",
                                "where it was in the session table.", "Nothing was written."},
@@ -457,7 +457,7 @@ bool BfPanel::commitIfUpdating() {
     session::SegmentTable& table = host_->table;
     storeClicked();
     if (!isHidden()) return false;
-    table.dirty = true;
+    table.markDirty();
     return true;
 }
 

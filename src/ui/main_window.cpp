@@ -224,12 +224,11 @@ void MainWindow::buildSessionArea(QVBoxLayout* into) {
     });
     connect(grid_, &SessionGrid::cellClicked, this, &MainWindow::onCellClicked);
     connect(grid_, &SessionGrid::markAnchored, this, [this](int seg) {
-        app_.table.selStart = app_.table.selFinish = seg;
+        app_.table.setMarks(seg, seg);
         refreshMarks();
     });
     connect(grid_, &SessionGrid::markDragged, this, [this](int anchor, int seg) {
-        app_.table.selStart = std::min(anchor, seg);
-        app_.table.selFinish = std::max(anchor, seg);
+        app_.table.setMarks(std::min(anchor, seg), std::max(anchor, seg));
         selectSegment(seg, false);
         refreshMarks();
     });
@@ -255,10 +254,10 @@ void MainWindow::buildSessionArea(QVBoxLayout* into) {
         bool state = editing::applyBoxOverRange(app_.table, box, editor_.boxes().checked[box]);
         // The editor's own segment shows what it now holds: segment 1 keeps its
         // soft start and the last segment its soft end even when clearing.
-        if (auto r = app_.table.read(app_.table.current); r && r->isRegular()) {
+        if (auto r = app_.table.read(app_.table.current()); r && r->isRegular()) {
             const editing::BoxBit bit = editing::boxBit(box);
             const std::uint8_t byte = bit.byte == 7 ? r->Codes[7] : bit.byte == 8 ? r->Codes[8] : r->Codes[9];
-            const bool inRange = app_.table.current >= app_.table.selStart && app_.table.current <= app_.table.selFinish;
+            const bool inRange = app_.table.current() >= app_.table.selStart() && app_.table.current() <= app_.table.selFinish();
             if (inRange) state = (byte & bit.mask) != 0;
         }
         onBoxClicked(box, state);

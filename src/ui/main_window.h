@@ -127,7 +127,7 @@ private:
     void endGlobalMode();
     bool clipboardHasRecords() const;
     // Runs a table operation and shows the table as it came out.
-    void runTableOp(session::OpStatus (*op)(session::TableHost&));
+    void runTableOp(session::Outcome (*op)(session::TableHost&));
     void closePopups();
     // The height the menu bar, the toolbar and the main area ask for.
     int neededHeight() const;

@@ -16,7 +16,7 @@ namespace lumivex::ui {
 
 bool MainWindow::clipboardHasRecords() const { return session::clipboardCount(app_.folder) > 0; }
 
-void MainWindow::runTableOp(session::OpStatus (*op)(session::TableHost&)) {
+void MainWindow::runTableOp(session::Outcome (*op)(session::TableHost&)) {
     if (!app_.table.isOpen()) return;
     closePopups();
     if (gridFrame_->isVisible()) storeEditor();
@@ -108,7 +108,7 @@ void MainWindow::cmdSelectAll() {
 
 void MainWindow::cmdSelectBoundaries() {
     closePopups();
-    boundaries_->open(app_.table.selStart, app_.table.selFinish);
+    boundaries_->open(app_.table.selStart(), app_.table.selFinish());
 }
 
 void MainWindow::applyBoundaries(const QString& start, const QString& finish) {

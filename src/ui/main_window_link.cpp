@@ -75,8 +75,8 @@ void MainWindow::runButton(int which) {
     app_.table.normalise();
     switch (which) {
         case 0: r.runSession(app_.table); break;
-        case 1: r.runSegments(app_.table, app_.table.selStart, app_.table.selFinish); break;
-        case 2: r.runSegment(editor_.record(), app_.table.isOpen() ? app_.table.current : 0); break;
+        case 1: r.runSegments(app_.table, app_.table.selStart(), app_.table.selFinish()); break;
+        case 2: r.runSegment(editor_.record(), app_.table.isOpen() ? app_.table.current() : 0); break;
         default: break;
     }
     showRunView();
@@ -126,7 +126,7 @@ void MainWindow::cmdRandomize() {
     if (gridFrame_->isVisible()) storeEditor();
     app_.table.normalise();
     const auto prefs = editing::loadRandomPrefs(app_.folder.file(platform::names::kRandomPrefs));
-    editing::randomizeSelected(app_.table, app_.table.selStart, app_.table.selFinish, prefs,
+    editing::randomizeSelected(app_.table, app_.table.selStart(), app_.table.selFinish(), prefs,
                                editing::programGenerator());
     afterFileCommand();
 }

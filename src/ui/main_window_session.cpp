@@ -61,9 +61,9 @@ void MainWindow::showSession() {
     editorPanel_->show();
     fitRows(!bfPanel_->isVisible() && !ssPanel_->isVisible() && !adcPanel_->isVisible() &&
             !codePanel_->isVisible());
-    sessionName_->setText(QString::fromStdString(t.fileName));
+    sessionName_->setText(QString::fromStdString(t.fileName()));
     status_->setText(QString());
-    selectSegment(t.current, false);
+    selectSegment(t.current(), false);
     refreshMarks();
     updateCommandStates();
     fitToScreen();
@@ -99,9 +99,9 @@ void MainWindow::selectSegment(int segment, bool setMarks) {
     session::SegmentTable& t = app_.table;
     if (!t.isOpen()) return;
     segment = std::clamp(segment, 1, std::max(1, t.count()));
-    t.current = segment;
+    t.setCurrent(segment);
     if (setMarks) {
-        t.selStart = t.selFinish = segment;
+        t.setMarks(segment, segment);
         t.widenMarksToPairs();
     }
     updating_ = true;
@@ -116,7 +116,7 @@ void MainWindow::selectSegment(int segment, bool setMarks) {
 void MainWindow::scrollToCurrent() {
     // Scroll just enough to show the current segment.
     const session::SegmentTable& t = app_.table;
-    const int segment = t.current;
+    const int segment = t.current();
     int first = grid_->firstSegment();
     if (segment < first) first = segment;
     if (segment >= first + grid_->visibleRows()) first = segment - grid_->visibleRows() + 1;
@@ -126,12 +126,12 @@ void MainWindow::scrollToCurrent() {
 
 void MainWindow::loadCurrent() {
     session::SegmentTable& t = app_.table;
-    auto r = t.read(t.current);
+    auto r = t.read(t.current());
     if (!r) return;
     const bool regular = editor_.load(*r);
     editorPanel_->refresh();
     if (regular) {
-        editorPanel_->setEditable(true, QString::number(t.current));
+        editorPanel_->setEditable(true, QString::number(t.current()));
         if (editor_.selected() != kSegNumber) {
             if (auto s = editor_.select(editor_.selected())) editorPanel_->placeSlider(*s, global_.on());
             else editorPanel_->parkSlider();
@@ -147,9 +147,9 @@ void MainWindow::loadCurrent() {
 void MainWindow::storeEditor() {
     session::SegmentTable& t = app_.table;
     if (!t.isOpen()) return;
-    auto r = t.read(t.current);
+    auto r = t.read(t.current());
     if (!r || !r->isRegular()) return;
-    if (t.store(t.current, editor_.store(t.count()))) {
+    if (t.store(t.current(), editor_.store(t.count()))) {
         grid_->refresh();
         updateCommandStates();
     }
@@ -159,7 +159,7 @@ void MainWindow::storeEditor() {
 }
 
 void MainWindow::refreshTimes() {
-    auto times = app_.table.times(app_.table.current);
+    auto times = app_.table.times(app_.table.current());
     totalTime_->setText(QString::fromStdString(session::hms(times.total)));
     selectedTime_->setText(QString::fromStdString(session::hms(times.toSelected)));
 }
@@ -167,7 +167,7 @@ void MainWindow::refreshTimes() {
 QString MainWindow::totalTimeText() const { return totalTime_->text(); }
 QString MainWindow::selectedTimeText() const { return selectedTime_->text(); }
 
-void MainWindow::refreshMarks() { grid_->setMarks(app_.table.selStart, app_.table.selFinish); }
+void MainWindow::refreshMarks() { grid_->setMarks(app_.table.selStart(), app_.table.selFinish()); }
 
 void MainWindow::onCellClicked(int segment, int column) {
     endGlobalMode();
@@ -220,7 +220,7 @@ void MainWindow::onSliderMoved(int value) {
     session::SegmentTable& t = app_.table;
     if (!t.isOpen()) return;
     if (global_.valueChanged(editor_, t, value)) grid_->refresh();
-    const bool inRange = t.current >= t.selStart && t.current <= t.selFinish;
+    const bool inRange = t.current() >= t.selStart() && t.current() <= t.selFinish();
     if (!inRange) {
         // Outside the marked range a move changes neither the label nor the segment.
         editorPanel_->setSliderValue(sliderValueFromLabel(editor_.selected(), editor_.label(editor_.selected())));
@@ -263,7 +263,7 @@ void MainWindow::updateCommandStates() {
         editorPanel_->runButton(0)->setVisible(gridFrame_->isVisible());
         editorPanel_->runButton(1)->setVisible(gridFrame_->isVisible());
     }
-    sessionName_->setText(open ? QString::fromStdString(app_.table.fileName) : QString());
+    sessionName_->setText(open ? QString::fromStdString(app_.table.fileName()) : QString());
 }
 
 }  // namespace lumivex::ui

@@ -65,7 +65,7 @@ PrintOutcome printSession(const session::SegmentTable& table, const session::Pri
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
     // Names the job in the printer queue and the file the dialog offers.
-    printer.setDocName(QFileInfo(QString::fromStdString(table.fileName)).completeBaseName());
+    printer.setDocName(QFileInfo(QString::fromStdString(table.fileName())).completeBaseName());
     if (!choose(printer, parent)) return PrintOutcome::Cancelled;
 
     WaitCursor wait;

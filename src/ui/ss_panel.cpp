@@ -13,7 +13,7 @@
 
 namespace lumivex::ui {
 using editing::StoreMode;
-using session::OpStatus;
+using session::Outcome;
 
 SsPanel::SsPanel(const session::Settings& settings, SpecialSendFn send, QWidget* parent)
     : QFrame(parent), editor_(settings), sendFn_(std::move(send)) {
@@ -226,8 +226,8 @@ void SsPanel::storeClicked() {
     if (!host_) return;
     commitTyped();
     const StoreMode mode = editor_.mode();
-    const OpStatus status = editor_.store(*host_);
-    if (status == OpStatus::Done) {
+    const Outcome status = editor_.store(*host_);
+    if (status == Outcome::Done) {
         emit tableChanged();
         hideSlider();
         hide();
@@ -236,7 +236,7 @@ void SsPanel::storeClicked() {
     }
     // A refused insertion has told the user why; an update that finds its
     // segment gone must say so too, or the edit would vanish silently.
-    if (status == OpStatus::Failed && mode == StoreMode::Update) {
+    if (status == Outcome::Failed && mode == StoreMode::Update) {
         host_->prompter.show({"Update error",
                               {"The Supplemental Command segment being edited is no",
                                "longer where it was in the session table.", "Nothing was written."},
@@ -250,7 +250,7 @@ bool SsPanel::commitIfUpdating() {
     session::SegmentTable& table = host_->table;
     storeClicked();
     if (!isHidden()) return false;
-    table.dirty = true;
+    table.markDirty();
     return true;
 }
 

@@ -114,7 +114,7 @@ ChooserReply UploadCommands::stopped() {
 void UploadCommands::sessionManager() {
     if (running_ || fm_.isVisible()) return;
     const Busy busy(running_);
-    if (app_.table.isOpen() && app_.table.dirty &&
+    if (app_.table.isOpen() && app_.table.dirty() &&
         app_.prompter().show(unsavedSessionMessage()) != Answer::Yes)
         return;
     // Nothing waits on the link before the dialog opens: a stop left raised

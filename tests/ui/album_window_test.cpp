@@ -385,7 +385,7 @@ class AlbumWindowTest : public QObject {
         Fixture f;
         const fs::path s = f.session("open.LX2", 2);
         QCOMPARE(f.app->table.open(s), session::SegmentTable::OpenResult::Ok);
-        f.app->table.dirty = true;
+        f.app->table.markDirty();
         f.prompter.answer(Answer::No);
         f.uploads->sessionManager();
         QCOMPARE(f.prompter.shown().size(), std::size_t(1));

@@ -53,9 +53,9 @@ private slots:
         const QString folder = f.dir.path();
         whenDialogOpens(f, "mine", folder);
         f.window->toolbarClick(2, 2);  // right click on Save File: Save As
-        QCOMPARE(QString::fromStdString(f.app->table.fileName), QString("mine.LX2"));
+        QCOMPARE(QString::fromStdString(f.app->table.fileName()), QString("mine.LX2"));
         QVERIFY(QFile::exists(folder + "/mine.LX2"));
-        QVERIFY(!f.app->table.dirty);
+        QVERIFY(!f.app->table.dirty());
 
         f.window->toolbarClick(0, 1);  // Close
         QVERIFY(!f.app->table.isOpen());
@@ -76,7 +76,7 @@ private slots:
         f.window->action("mnuSaveAs")->trigger();
         const auto saved = lumivex::testing::readBytes(f.path("kept.LX2"));
         changeStartFrequency(f, 0);
-        QVERIFY(f.app->table.dirty);
+        QVERIFY(f.app->table.dirty());
 
         f.prompter.answer(platform::Answer::Cancel);
         f.window->action("mnuClose")->trigger();

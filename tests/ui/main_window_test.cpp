@@ -50,7 +50,7 @@ private slots:
         QVERIFY(f.window->grid()->isVisible());
         QCOMPARE(f.window->totalTimeText(), QString("00:01:40"));
         QCOMPARE(f.window->selectedTimeText(), QString("00:00:20"));
-        QVERIFY(!f.app->table.dirty);
+        QVERIFY(!f.app->table.dirty());
         QVERIFY(f.window->action("mnuDeleteRow")->isEnabled());
         QCOMPARE(f.window->windowTitle(), QString("Lumivex Session Editor"));
     }
@@ -72,7 +72,7 @@ private slots:
         UiFixture f;
         newSession(f, "5");
         clickCell(f, 1, 1);  // segment 2, Channel 1 start frequency
-        QCOMPARE(f.app->table.current, 2);
+        QCOMPARE(f.app->table.current(), 2);
         QCOMPARE(f.window->editor().selected(), 1);
         QSlider* s = f.window->editorPanel()->slider();
         QVERIFY(s->isVisible());
@@ -81,7 +81,7 @@ private slots:
         QTest::keyClick(s, Qt::Key_Right);  // one small step: 1 Hz
         QCOMPARE(f.window->editorPanel()->paramLabel(1)->text(), QString("9"));
         QCOMPARE(stored(f, 2).StartFreq1, 9.0f);
-        QVERIFY(f.app->table.dirty);
+        QVERIFY(f.app->table.dirty());
 
         for (auto k : {Qt::Key_1, Qt::Key_2, Qt::Key_Period, Qt::Key_5}) QTest::keyClick(s, k);
         QVERIFY(f.window->editorPanel()->typedBox()->isVisible());
@@ -109,12 +109,12 @@ private slots:
         UiFixture f;
         newSession(f, "5");
         clickCell(f, 2, 5);  // segment 3, start pitch; marks 3..3
-        f.app->table.selStart = f.app->table.selFinish = 1;
+        f.app->table.setMarks(1, 1);
         QSlider* s = f.window->editorPanel()->slider();
         QTest::keyClick(s, Qt::Key_PageUp);
         QCOMPARE(stored(f, 3).StartPitch, std::int16_t(150));
         QCOMPARE(f.window->editorPanel()->paramLabel(5)->text(), QString("150"));
-        QVERIFY(!f.app->table.dirty);
+        QVERIFY(!f.app->table.dirty());
     }
 
     void boxesFollowTheEnablingRulesAndStore() {
@@ -144,11 +144,11 @@ private slots:
         QMouseEvent move(QEvent::MouseMove, QPointF(g->cellRect(2, 3).center()), g->mapToGlobal(QPointF(g->cellRect(2, 3).center())),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(g, &move);
-        QCOMPARE(f.app->table.selFinish, 3);  // on the first record of the pair while dragging
+        QCOMPARE(f.app->table.selFinish(), 3);  // on the first record of the pair while dragging
         QTest::mouseRelease(g, Qt::LeftButton, {}, g->cellRect(2, 3).center());
-        QCOMPARE(f.app->table.selStart, 1);
-        QCOMPARE(f.app->table.selFinish, 4);  // widened to the whole pair
-        QCOMPARE(f.app->table.current, 3);
+        QCOMPARE(f.app->table.selStart(), 1);
+        QCOMPARE(f.app->table.selFinish(), 4);  // widened to the whole pair
+        QCOMPARE(f.app->table.current(), 3);
         QCOMPARE(f.window->editorPanel()->paramLabel(0)->text(), QString("x"));  // special: not editable
     }
 
@@ -178,8 +178,7 @@ private slots:
         QVERIFY(f.app->table.reopen({}) == session::SegmentTable::OpenResult::Ok);
         f.window->showSession();
         clickCell(f, 1, 7);  // segment 2, finish brightness of Channel 1
-        f.app->table.selStart = 2;
-        f.app->table.selFinish = 5;
+        f.app->table.setMarks(2, 5);
         ui::EditorPanel* p = f.window->editorPanel();
         QTest::mouseClick(p->heading(7), Qt::LeftButton);
         QVERIFY(f.window->globalMode());
@@ -188,7 +187,7 @@ private slots:
         QCOMPARE(int(stored(f, 1).FinBrite1), 15);
         QCOMPARE(stored(f, 3).Codes, lumivex::testing::special(session::Kind::Bf1).Codes);
         QCOMPARE(int(stored(f, 5).Codes[3]), 14 * 16 + 15);
-        QVERIFY(f.app->table.dirty);
+        QVERIFY(f.app->table.dirty());
         QTest::mouseClick(p->paramLabel(1), Qt::LeftButton);  // another label ends global mode
         QVERIFY(!f.window->globalMode());
     }
@@ -214,7 +213,7 @@ private slots:
 
         f.window->toolbarClick(3, 1);  // Insert Segment
         QCOMPARE(f.app->table.count(), 2);
-        QVERIFY(f.app->table.dirty);
+        QVERIFY(f.app->table.dirty());
         f.window->action("mnuSlctAll")->trigger();
         f.window->action("mnuCopy")->trigger();
         QVERIFY(f.window->action("mnuPaste")->isEnabled());
@@ -235,14 +234,14 @@ private slots:
         b->finishBox()->setText("99");  // out of range: keeps the current finish
         QTest::mouseClick(b->okay(), Qt::LeftButton);
         QVERIFY(!b->isVisible());
-        QCOMPARE(f.app->table.selStart, 1);  // start above finish becomes the finish
-        QCOMPARE(f.app->table.selFinish, 1);
+        QCOMPARE(f.app->table.selStart(), 1);  // start above finish becomes the finish
+        QCOMPARE(f.app->table.selFinish(), 1);
         f.window->action("mnuSlctBndry")->trigger();
         b->startBox()->setText("2");
         b->finishBox()->setText("4");
         QTest::keyClick(b->finishBox(), Qt::Key_Return);
-        QCOMPARE(f.app->table.selStart, 2);
-        QCOMPARE(f.app->table.selFinish, 4);
+        QCOMPARE(f.app->table.selStart(), 2);
+        QCOMPARE(f.app->table.selFinish(), 4);
     }
 
     void theWindowReopensWhereItWasOrAtZero() {
@@ -260,14 +259,13 @@ private slots:
     void randomizeChangesOnlyTheMarkedRange() {
         UiFixture f;
         newSession(f, "4");
-        f.app->table.selStart = 2;
-        f.app->table.selFinish = 3;
+        f.app->table.setMarks(2, 3);
         const auto first = stored(f, 1), last = stored(f, 4);
         f.window->action("mnuRandomize")->trigger();
         QVERIFY(!(stored(f, 2) == session::defaultRecord()));
         QCOMPARE(stored(f, 1).Codes, first.Codes);
         QCOMPARE(stored(f, 4).Codes, last.Codes);
-        QVERIFY(f.app->table.dirty);
+        QVERIFY(f.app->table.dirty());
     }
 
     void portRateAndDelayPanelsOpenFromTheMenus() {

@@ -277,13 +277,13 @@ private slots:
         // A panel that makes the table give up rows keeps the keyboard: what
         // is typed goes to the panel, not to the editor's slider.
         QApplication::setActiveWindow(f.window.get());
-        const auto before = f.app->table.read(f.app->table.current)->StartFreq1;
+        const auto before = f.app->table.read(f.app->table.current())->StartFreq1;
         f.window->toolbarClick(9, 1);  // "New File": the Open New Session panel
         QTest::qWait(50);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.window->openNewPanel()->numberBox()));
         QTest::keyClicks(QApplication::focusWidget(), "12");
-        QCOMPARE(f.app->table.read(f.app->table.current)->StartFreq1, before);
-        QVERIFY(!f.app->table.dirty);
+        QCOMPARE(f.app->table.read(f.app->table.current())->StartFreq1, before);
+        QVERIFY(!f.app->table.dirty());
         f.window->openNewPanel()->hide();
 
         // A window the user made smaller stays so while only texts change.

@@ -94,7 +94,7 @@ struct SessionRig {
         session::saveRecords(dir / "Demo.LX2", testing::mixedSession());
         if (app->table.open(dir / "Demo.LX2") != session::SegmentTable::OpenResult::Ok)
             qFatal("the test session does not open");
-        app->table.fileName = "Demo.LX2";
+        app->table.setFileName("Demo.LX2");
     }
     ~SessionRig() { app->table.close(); }
     QString pdf(const char* name) const { return QString::fromStdString((dir / name).string()); }

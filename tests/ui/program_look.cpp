@@ -375,6 +375,6 @@ int main(int argc, char** argv) {
             std::printf(" %s", line.c_str());
         std::printf("\n");
     }
-    app.table.dirty = false;
+    app.table.clearDirty();
     return 0;
 }

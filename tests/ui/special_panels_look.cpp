@@ -52,10 +52,10 @@ int main(int argc, char** argv) {
     QWidget bfWindow;
     auto* bf = host<ui::BfPanel>(bfWindow, settings);
     // A pair with the default settings, then opened from the table.
-    table.current = 2;
+    table.setCurrent(2);
     bf->openFor(tableHost, false);
     bf->storeButton()->click();
-    table.current = 3;  // the pair's second record
+    table.setCurrent(3);  // the pair's second record
     bf->openFor(tableHost, true);
     bfWindow.show();
     bfWindow.adjustSize();
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
 
     QWidget ssWindow;
     auto* ss = host<ui::SsPanel>(ssWindow, settings);
-    table.current = 5;
+    table.setCurrent(5);
     ss->openFor(tableHost, true);
     ssWindow.show();
     ssWindow.adjustSize();

@@ -37,8 +37,8 @@ struct Rig {
     explicit Rig(const std::string& pattern, int current) {
         testing::writePattern(dir / "s.LX2", pattern);
         table.open(dir / "s.LX2");
-        table.current = table.selStart = table.selFinish = current;
-        table.dirty = false;
+        table.selectOnly(current);
+        table.clearDirty();
         window.resize(1000, 600);
         new QVBoxLayout(&window);
     }
@@ -202,7 +202,7 @@ class SpecialPanelsTest : public QObject {
             QVERIFY(!p->isVisible());
             QCOMPARE(r.table.count(), 4);
             QCOMPARE((*editing::bfBlockAt(r.table, 2))[editing::bf::kLfo2Start], std::uint8_t(125));
-            QVERIFY(r.table.dirty);
+            QVERIFY(r.table.dirty());
         }
     }
 
@@ -220,7 +220,7 @@ class SpecialPanelsTest : public QObject {
         QCOMPARE(changed.count(), 1);
         QVERIFY(!p->isVisible());
         QCOMPARE((*editing::bfBlockAt(r.table, 2))[editing::bf::kBrite1] >> 4, 7);
-        QVERIFY(r.table.dirty);
+        QVERIFY(r.table.dirty());
     }
 
     void bfNextToAnotherBfIsRefused() {
@@ -238,7 +238,7 @@ class SpecialPanelsTest : public QObject {
             QCOMPARE(changed.count(), 0);
             QVERIFY(p->isVisible());  // the settings stay to be stored elsewhere or cancelled
             QVERIFY(r.fileBytes() == before);
-            QVERIFY(!r.table.dirty);
+            QVERIFY(!r.table.dirty());
         }
     }
 
@@ -247,7 +247,7 @@ class SpecialPanelsTest : public QObject {
         auto* p = r.panel<ui::BfPanel>();
         p->openFor(r.host, true);
         // The table changes under the open panel: the pair is no longer at 2.
-        QCOMPARE(session::insertSegment(r.host), session::OpStatus::Done);
+        QCOMPARE(session::insertSegment(r.host), session::Outcome::Done);
         r.prompter.clear();
         const auto before = r.fileBytes();
         click(p->storeButton());
@@ -280,7 +280,7 @@ class SpecialPanelsTest : public QObject {
         QVERIFY(!p->isVisible());
         p->openFor(r.host, false);
         QCOMPARE(text(p->sensorLabel(editing::kColLfo2)), QString("EDR 2"));
-        QVERIFY(r.table.count() == 2 && !r.table.dirty);
+        QVERIFY(r.table.count() == 2 && !r.table.dirty());
 
         ui::BfPanel silent(r.settings);
         QVERIFY(!silent.sendButton()->isEnabled());
@@ -370,10 +370,10 @@ class SpecialPanelsTest : public QObject {
         QCOMPARE(text(p->valueLabel(5)), QString("0.67"));
         click(p->valueLabel(5));
         p->slider()->setValue(5);
-        r.table.dirty = false;
+        r.table.clearDirty();
         QVERIFY(p->commitIfUpdating());
         QCOMPARE((*editing::ssBlockAt(r.table, 2))[editing::ss::kRatio], std::uint8_t(0));
-        QVERIFY(r.table.dirty);
+        QVERIFY(r.table.dirty());
     }
 
     void ssNextToAnotherSsIsRefused() {
@@ -404,7 +404,7 @@ class SpecialPanelsTest : public QObject {
         QCOMPARE(r.sent[0].first, expected);
         QVERIFY(!r.sent[0].second && r.sent[1].second);
         QVERIFY(p->isVisible());
-        QVERIFY(!r.table.dirty);
+        QVERIFY(!r.table.dirty());
         click(p->button(2));
         QVERIFY(!p->isVisible());
         QCOMPARE(r.table.count(), 2);

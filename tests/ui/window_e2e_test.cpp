@@ -204,8 +204,8 @@ private slots:
         marks->startBox()->setText("1");
         marks->finishBox()->setText("3");
         marks->okay()->click();
-        QCOMPARE(f.app->table.selStart, 1);
-        QCOMPARE(f.app->table.selFinish, 3);
+        QCOMPARE(f.app->table.selStart(), 1);
+        QCOMPARE(f.app->table.selFinish(), 3);
 
         f.window->toolbarClick(11, 1);
         QPushButton* runSegments = f.window->editorPanel()->runButton(1);

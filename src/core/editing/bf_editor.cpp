@@ -7,7 +7,7 @@
 
 namespace lumivex::editing {
 using platform::roundHalfEvenToInt;
-using session::OpStatus;
+using session::Outcome;
 
 SliderSetup bfValueSlider(int column) {
     switch (column) {
@@ -71,11 +71,11 @@ void BfEditor::load(const BfBlock& block) {
 }
 
 StoreMode BfEditor::open(const session::SegmentTable& table, StoreMode requested) {
-    returnTo_ = table.current;
+    returnTo_ = table.current();
     selected_ = {};
     typed_.escape();
     load(lastSent_);
-    std::optional<int> pair = bfPairStart(table, table.current);
+    std::optional<int> pair = bfPairStart(table, table.current());
     if (pair) {
         auto first = table.read(*pair);
         auto second = table.read(*pair + 1);
@@ -162,13 +162,13 @@ void BfEditor::setSoundTable(int table) {
     controls_.soundTable = std::clamp(table, 0, 3);
 }
 
-OpStatus BfEditor::store(session::TableHost& host) {
+Outcome BfEditor::store(session::TableHost& host) {
     if (mode_ == StoreMode::Insert) {
         auto pair = records();
         return session::insertPrepared(host, {pair[0], pair[1]}, session::PendingOp::InsertBf);
     }
     // The pair must still be where the editor found it.
-    if (!segment_ || bfPairStart(host.table, *segment_) != segment_) return OpStatus::Failed;
+    if (!segment_ || bfPairStart(host.table, *segment_) != segment_) return Outcome::Failed;
     auto pair = records(*segment_);
     for (int i = 0; i < 2; ++i) {
         if (auto stored = host.table.read(*segment_ + i)) pair[i].SegNum = stored->SegNum;
@@ -177,7 +177,7 @@ OpStatus BfEditor::store(session::TableHost& host) {
     host.table.store(*segment_ + 1, pair[1]);
     auto a = host.table.read(*segment_);
     auto b = host.table.read(*segment_ + 1);
-    return a && b && *a == pair[0] && *b == pair[1] ? OpStatus::Done : OpStatus::Failed;
+    return a && b && *a == pair[0] && *b == pair[1] ? Outcome::Done : Outcome::Failed;
 }
 
 BfEditor::Send BfEditor::send() {

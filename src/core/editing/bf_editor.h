@@ -74,7 +74,7 @@ class BfEditor {
     // "Insert into Session Table" / "Update Session Table". An update writes
     // each record only when it differs; an insertion goes through the table
     // rules (which may refuse with their messages).
-    session::OpStatus store(session::TableHost& host);
+    session::Outcome store(session::TableHost& host);
 
     // "Send to Lumivex": the block to send, which becomes the last block sent.
     struct Send {

@@ -31,15 +31,15 @@ struct Range {
     int last;
 };
 Range valueRange(const SegmentTable& t) {
-    return {std::max(t.selStart, 1), std::min(t.selFinish, t.count())};
+    return {std::max(t.selStart(), 1), std::min(t.selFinish(), t.count())};
 }
 
 // The marks as a right click normalises them (they stay normalised).
 Range normalisedMarks(SegmentTable& t) {
-    t.selFinish = std::min(t.selFinish, t.count());
-    t.selStart = std::max(t.selStart, 1);
-    t.selFinish = std::max(t.selFinish, t.selStart);
-    return {t.selStart, std::min(t.selFinish, t.count())};
+    const int finish = std::min(t.selFinish(), t.count());
+    const int start = std::max(t.selStart(), 1);
+    t.setMarks(start, std::max(finish, start));
+    return {t.selStart(), std::min(t.selFinish(), t.count())};
 }
 
 void prepareAs(SegmentRecord& r, int n, int count) {
@@ -98,7 +98,7 @@ int applyValueOverRange(SegmentTable& t, int param, std::string_view text) {
         if (!stored || !stored->isRegular()) continue;
         SegmentRecord r = *stored;
         setParamField(r, param, text);
-        if (!(r == *stored)) t.dirty = true;
+        if (!(r == *stored)) t.markDirty();
         // Only the one value and the code bytes derived from it change.
         prepareAs(r, n, t.count());
         if (t.write(n, r)) ++written;
@@ -127,7 +127,7 @@ bool applyBoxOverRange(SegmentTable& t, int box, bool boxChecked) {
             byte &= static_cast<std::uint8_t>(~bit.mask);
         }
         prepareAs(r, n, t.count());
-        if (!(r == *stored)) t.dirty = true;
+        if (!(r == *stored)) t.markDirty();
         t.write(n, r);
     }
     return set;
@@ -143,7 +143,7 @@ void applyTableOverRange(SegmentTable& t, int soundTable) {
         r.Codes[7] =
             static_cast<std::uint8_t>((r.Codes[7] & ~session::bits::kTableMask) | bitsOfTable);
         if (!(r == *stored)) {
-            t.dirty = true;
+            t.markDirty();
             t.write(n, r);
         }
     }

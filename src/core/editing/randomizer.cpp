@@ -130,7 +130,7 @@ RandomizeResult randomizeSelected(session::SegmentTable& table, int first, int l
             result.ok = false;
         }
     }
-    table.dirty = true;
+    table.markDirty();
     return result;
 }
 

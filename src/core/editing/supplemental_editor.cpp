@@ -9,7 +9,7 @@ namespace lumivex::editing {
 using platform::leadingNumber;
 using platform::numberText;
 using platform::roundHalfEvenToInt;
-using session::OpStatus;
+using session::Outcome;
 
 SliderSetup specialSlider(int index) {
     switch (index) {
@@ -99,17 +99,17 @@ SupplementalEditor::SupplementalEditor(const session::Settings& settings)
     : controls_(ssControlsFrom(settings)) {}
 
 StoreMode SupplementalEditor::open(const session::SegmentTable& table, StoreMode requested) {
-    returnTo_ = table.current;
+    returnTo_ = table.current();
     selected_ = -1;
     typed_.escape();
     mode_ = StoreMode::Insert;
     segment_.reset();
     if (requested != StoreMode::Update) return mode_;
-    auto rec = table.read(table.current);
+    auto rec = table.read(table.current());
     if (!rec || rec->kind() != session::Kind::Supplemental) return mode_;
     load(*rec);
     mode_ = StoreMode::Update;
-    segment_ = table.current;
+    segment_ = table.current();
     return mode_;
 }
 
@@ -147,12 +147,12 @@ std::optional<int> SupplementalEditor::enterTyped() {
     return value;
 }
 
-OpStatus SupplementalEditor::store(session::TableHost& host) {
+Outcome SupplementalEditor::store(session::TableHost& host) {
     if (mode_ == StoreMode::Insert) {
         return session::insertPrepared(host, {record()}, session::PendingOp::InsertSs);
     }
     auto stored = segment_ ? host.table.read(*segment_) : std::nullopt;
-    if (!stored || stored->kind() != session::Kind::Supplemental) return OpStatus::Failed;
+    if (!stored || stored->kind() != session::Kind::Supplemental) return Outcome::Failed;
     // Fields that mean nothing for this kind keep what the file holds, so an
     // unchanged segment is not written.
     session::SegmentRecord fresh = record();
@@ -164,7 +164,7 @@ OpStatus SupplementalEditor::store(session::TableHost& host) {
     r.Codes = fresh.Codes;
     host.table.store(*segment_, r);
     auto back = host.table.read(*segment_);
-    return back && *back == r ? OpStatus::Done : OpStatus::Failed;
+    return back && *back == r ? Outcome::Done : Outcome::Failed;
 }
 
 }  // namespace lumivex::editing

@@ -49,7 +49,7 @@ class SupplementalEditor {
 
     // Button 0: update in place when something differs, or insert through the
     // table rules.
-    session::OpStatus store(session::TableHost& host);
+    session::Outcome store(session::TableHost& host);
 
     // Button 1 "Send to Lumivex": the block to send; the editor stays open.
     struct Send {

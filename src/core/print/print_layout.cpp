@@ -323,7 +323,7 @@ Document composeSession(const std::vector<SegmentRecord>& records, std::string_v
 std::optional<Document> composeSession(const session::SegmentTable& table) {
     auto records = table.readAll();
     if (!records) return std::nullopt;
-    return composeSession(*records, table.fileName);
+    return composeSession(*records, table.fileName());
 }
 
 std::vector<std::string> documentLines(const Document& document) {

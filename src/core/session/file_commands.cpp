@@ -105,8 +105,8 @@ void FileCommands::refreshCommands() {
 
 void FileCommands::closeDown() {
     table_.release();
-    table_.dirty = false;
-    table_.selStart = table_.selFinish = 1;
+    table_.clearDirty();
+    table_.setMarks(1, 1);
     sessionShown_ = false;
     commands_ = CommandState::closed();
 }
@@ -115,17 +115,17 @@ void FileCommands::closeDown() {
 
 bool FileCommands::takeBackup(const fs::path& path) {
     if (platform::copyAtomically(path, folder_.file(platform::names::kBackup))) {
-        table_.backupSource = path;
+        table_.setBackupSource(path);
         return true;
     }
     // Whatever the backup holds now is no longer known to match this file.
-    table_.backupSource.clear();
+    table_.setBackupSource({});
     return false;
 }
 
 void FileCommands::revertFromBackup(const fs::path& working) {
     const fs::path backup = folder_.file(platform::names::kBackup);
-    if (!samePath(table_.backupSource, working) || !platform::fileExists(backup)) return;
+    if (!samePath(table_.backupSource(), working) || !platform::fileExists(backup)) return;
     platform::copyAtomically(backup, working);
 }
 
@@ -148,9 +148,9 @@ bool FileCommands::openAsWorking(const fs::path& path, const std::string& fileNa
             closeDown();
             return false;
     }
-    table_.fileName = fileName;
-    table_.current = table_.selStart = table_.selFinish = 1;
-    table_.dirty = false;
+    table_.setFileName(fileName);
+    table_.selectOnly(1);
+    table_.clearDirty();
     afterOpen();
     return true;
 }
@@ -171,7 +171,7 @@ bool FileCommands::reopenAsBefore(const fs::path& path) {
 // dropped without the user saying so.
 bool FileCommands::settleOpenSession(const std::string& title) {
     if (!table_.isOpen()) return true;
-    if (table_.dirty) {
+    if (table_.dirty()) {
         Answer a = prompter_.show(messages::saveChanges(title));
         if (a != Answer::Yes && a != Answer::No) return false;
         if (isNewSession()) {
@@ -220,9 +220,9 @@ FileCommands::NewResult FileCommands::newSession(std::string_view typed) {
         return NewResult::Failed;
     }
     table_.setWorkingPath(path);
-    table_.fileName = std::string(platform::names::kNewSession);
-    table_.dirty = false;
-    table_.current = table_.selStart = table_.selFinish = 1;
+    table_.setFileName(std::string(platform::names::kNewSession));
+    table_.clearDirty();
+    table_.selectOnly(1);
     reopenRequested_ = false;
     return reopenWorking() == Outcome::Done ? NewResult::Created : NewResult::Failed;
 }
@@ -326,7 +326,7 @@ Outcome FileCommands::save() {
         closeDown();
         return Outcome::Failed;
     }
-    table_.dirty = false;
+    table_.clearDirty();
     afterOpen();
     return Outcome::Done;
 }
@@ -367,7 +367,7 @@ Outcome FileCommands::saveAs() {
     setup.title = "Save session file as ...";
     setup.pattern = "*.LX2";
     setup.folder = sessionFolder_;
-    setup.name = isNewSession() ? std::string() : table_.fileName;
+    setup.name = isNewSession() ? std::string() : table_.fileName();
     std::string path, name;
     bool itself = false;
     auto result = chooser_.run(

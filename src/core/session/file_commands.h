@@ -10,6 +10,7 @@
 #include "platform/launcher.h"
 #include "platform/prompter.h"
 #include "session/prepare.h"
+#include "session/outcome.h"
 #include "session/segment_table.h"
 #include "session/startup.h"
 
@@ -40,13 +41,6 @@ struct CommandState {
     bool operator==(const CommandState&) const = default;
 };
 
-// How a command ended.
-enum class Outcome {
-    Done,       // the command did its work
-    Cancelled,  // the user cancelled a dialog or a question; nothing changed
-    Refused,    // nothing to do (no session open, a name refused)
-    Failed,     // a file step failed; the user has been told
-};
 
 // The File menu of sessions: New, Open, Save, Save As, Close, Rename File,
 // Delete File, Unzip Factory Sessions and the save part of Exit. The working

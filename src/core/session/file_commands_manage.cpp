@@ -156,7 +156,7 @@ ChooserReply FileCommands::deleteChoice(const ChooserChoice& choice, bool& delet
         return ChooserReply::stayOpen(true);
     }
     deleted = true;
-    if (samePath(table_.backupSource, r.path)) table_.backupSource.clear();
+    if (samePath(table_.backupSource(), r.path)) table_.setBackupSource({});
     if (isOpenFile) closedSession = true;
 
     ChooserReply reply = ChooserReply::stayOpen();
@@ -171,7 +171,7 @@ Outcome FileCommands::deleteFile() {
     setup.title = "Delete associated file";
     setup.pattern = kAssociatedFiles;
     setup.folder = sessionFolder_;
-    setup.name = table_.fileName;
+    setup.name = table_.fileName();
     bool deleted = false;
     bool closedSession = false;
     auto result = chooser_.run(

@@ -139,7 +139,7 @@ bool SegmentTable::store(int n, const SegmentRecord& record) {
     auto stored = read(n);
     if (stored && *stored == record) return false;
     if (!write(n, record)) return false;
-    dirty = true;
+    markDirty();
     return true;
 }
 
@@ -165,15 +165,15 @@ bool SegmentTable::prepareAll(PrepareContext ctx) {
 
 void SegmentTable::normalise() {
     int n = std::max(count_, 1);
-    current = std::clamp(current, 1, n);
-    selStart = std::clamp(selStart, 1, n);
-    selFinish = std::min(selFinish, n);
-    if (selFinish < selStart) selFinish = selStart;
+    current_ = std::clamp(current_, 1, n);
+    selStart_ = std::clamp(selStart_, 1, n);
+    selFinish_ = std::min(selFinish_, n);
+    if (selFinish_ < selStart_) selFinish_ = selStart_;
 }
 
 void SegmentTable::widenMarksToPairs() {
-    if (kindOf(selStart) == Kind::Bf2 && selStart > 1) --selStart;
-    if (kindOf(selFinish) == Kind::Bf1 && selFinish < count_) ++selFinish;
+    if (kindOf(selStart_) == Kind::Bf2 && selStart_ > 1) --selStart_;
+    if (kindOf(selFinish_) == Kind::Bf1 && selFinish_ < count_) ++selFinish_;
 }
 
 SegmentTable::Times SegmentTable::times(int selected) const {

@@ -94,14 +94,32 @@ public:
     };
     Times times(int selected) const;
 
-    int current = 1;
-    int selStart = 1;
-    int selFinish = 1;
-    bool dirty = false;
-    std::string fileName = "New.LX2";
+    // The state around the records. Every change of it, like every change of
+    // a record, goes through the named changes below: the one place where the
+    // unsaved mark, undo and previews can follow the session.
+    int current() const { return current_; }
+    int selStart() const { return selStart_; }
+    int selFinish() const { return selFinish_; }
+    bool dirty() const { return dirty_; }
+    const std::string& fileName() const { return fileName_; }
     // The file the backup copy was last taken from, after a whole copy; the
     // backup only ever reverts that file.
-    std::filesystem::path backupSource;
+    const std::filesystem::path& backupSource() const { return backupSource_; }
+
+    void setCurrent(int n) { current_ = n; }
+    void setMarks(int start, int finish) {
+        selStart_ = start;
+        selFinish_ = finish;
+    }
+    // Segment n becomes the current segment and the only one marked.
+    void selectOnly(int n) {
+        current_ = n;
+        setMarks(n, n);
+    }
+    void markDirty() { dirty_ = true; }
+    void clearDirty() { dirty_ = false; }
+    void setFileName(std::string name) { fileName_ = std::move(name); }
+    void setBackupSource(std::filesystem::path path) { backupSource_ = std::move(path); }
 
 private:
     SessionFile file_;
@@ -111,6 +129,12 @@ private:
     bool locking_ = false;
     double lockWait_ = 1.0;
     std::optional<std::vector<SegmentRecord>> pending_;
+    int current_ = 1;
+    int selStart_ = 1;
+    int selFinish_ = 1;
+    bool dirty_ = false;
+    std::string fileName_ = "New.LX2";
+    std::filesystem::path backupSource_;
 };
 
 // One change of many records, gathered in memory and put in place whole when

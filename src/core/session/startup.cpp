@@ -80,7 +80,7 @@ bool isNewSession(const SegmentTable& table, const platform::AppFolder& folder) 
 
 bool shutDown(SegmentTable& table, const platform::AppFolder& folder, platform::Prompter& prompter,
               const ShutdownHooks& hooks) {
-    if (table.isOpen() && table.dirty) {
+    if (table.isOpen() && table.dirty()) {
         Answer a = prompter.show({"Close File", {"Save changes to current file?"}, Buttons::YesNo,
                                   Icon::Question});
         if (isNewSession(table, folder)) {
@@ -95,7 +95,7 @@ bool shutDown(SegmentTable& table, const platform::AppFolder& folder, platform::
                 // Give back the file as it was when it was opened, but only from
                 // a backup that was taken of this very file.
                 fs::path backup = folder.file(platform::names::kBackup);
-                if (!table.backupSource.empty() && table.backupSource == working &&
+                if (!table.backupSource().empty() && table.backupSource() == working &&
                     platform::fileExists(backup)) {
                     platform::copyAtomically(backup, working);
                 }

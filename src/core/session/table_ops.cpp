@@ -20,9 +20,9 @@ Message rewriteFailed(const std::filesystem::path& path, const std::string& erro
         platform::Icon::Exclamation};
 }
 
-OpStatus refuse(TableHost& h, const Message& m) {
+Outcome refuse(TableHost& h, const Message& m) {
     h.prompter.show(m);
-    return OpStatus::Refused;
+    return Outcome::Refused;
 }
 
 std::optional<std::vector<SegmentRecord>> readTable(TableHost& h) {
@@ -67,9 +67,9 @@ bool stageInsertion(TableHost& h, const std::vector<SegmentRecord>& content) {
 }
 
 // Deletion of an accepted range; for Cut the marks follow the current segment.
-OpStatus deleteRange(TableHost& h, Marks range, bool cut) {
+Outcome deleteRange(TableHost& h, Marks range, bool cut) {
     auto records = readTable(h);
-    if (!records) return OpStatus::Failed;
+    if (!records) return Outcome::Failed;
     DeletionCheck check = checkDeletion(KindMap::of(*records), range);
     if (check.refusal) return refuse(h, *check.refusal);
     const int s = check.range.start;
@@ -78,22 +78,22 @@ OpStatus deleteRange(TableHost& h, Marks range, bool cut) {
     renumber(*records);
     PrepareContext ctx;
     ctx.softStartRequest = true;  // as Open's reopen path asks
-    if (!replaceTable(h, std::move(*records), ctx)) return OpStatus::Failed;
+    if (!replaceTable(h, std::move(*records), ctx)) return Outcome::Failed;
     SegmentTable& t = h.table;
-    t.dirty = true;
-    t.current = std::min(s, t.count());
-    if (cut) t.selStart = t.selFinish = t.current;
+    t.markDirty();
+    t.setCurrent(std::min(s, t.count()));
+    if (cut) t.setMarks(t.current(), t.current());
     t.normalise();
-    return OpStatus::Done;
+    return Outcome::Done;
 }
 
 // The insertion check and the insertion of `content` before the current segment.
-OpStatus insertContent(TableHost& h, std::vector<SegmentRecord> content, PendingOp op,
+Outcome insertContent(TableHost& h, std::vector<SegmentRecord> content, PendingOp op,
                        RangeClasses clipboard) {
     auto records = readTable(h);
-    if (!records) return OpStatus::Failed;
+    if (!records) return Outcome::Failed;
     InsertionCheck check =
-        checkInsertion(KindMap::of(*records), h.table.current, contentClasses(op, clipboard));
+        checkInsertion(KindMap::of(*records), h.table.current(), contentClasses(op, clipboard));
     if (check.refusal) return refuse(h, *check.refusal);
     const int p = check.position;
     const int m = static_cast<int>(content.size());
@@ -106,13 +106,13 @@ OpStatus insertContent(TableHost& h, std::vector<SegmentRecord> content, Pending
     renumber(*records);
     PrepareContext ctx;
     ctx.suppressFirstMarking = true;
-    if (!replaceTable(h, std::move(*records), ctx)) return OpStatus::Failed;
+    if (!replaceTable(h, std::move(*records), ctx)) return Outcome::Failed;
     SegmentTable& t = h.table;
-    t.dirty = true;
+    t.markDirty();
     // A new BF or SS segment goes before the segment the user was on, which stays current.
-    t.current = (op == PendingOp::InsertBf || op == PendingOp::InsertSs) ? p + m : p;
+    t.setCurrent((op == PendingOp::InsertBf || op == PendingOp::InsertSs) ? p + m : p);
     t.normalise();
-    return OpStatus::Done;
+    return Outcome::Done;
 }
 
 bool fitsKinds(const std::vector<SegmentRecord>& r, PendingOp op) {
@@ -144,7 +144,7 @@ std::optional<Clipboard> readClipboard(const platform::AppFolder& folder) {
     clip.records = decodeRecords(*bytes);
     KindMap kinds = KindMap::of(clip.records);
     auto classes = rangeClasses(kinds, {1, kinds.count()});
-    clip.intact = classes && brokenRule(kinds, false) == 0;
+    clip.intact = classes && brokenRule(kinds, false) == BrokenRule::None;
     if (classes) clip.classes = *classes;
     return clip;
 }
@@ -157,26 +157,24 @@ int clipboardCount(const platform::AppFolder& folder) {
 }
 
 void selectAll(SegmentTable& t) {
-    t.selStart = 1;
-    t.selFinish = std::max(t.count(), 1);
+    t.setMarks(1, std::max(t.count(), 1));
 }
 
 void applyBoundaries(SegmentTable& t, std::string_view startText, std::string_view finishText) {
-    Marks m = boundaries(startText, finishText, {t.selStart, t.selFinish}, t.count());
-    t.selStart = m.start;
-    t.selFinish = m.finish;
+    Marks m = boundaries(startText, finishText, {t.selStart(), t.selFinish()}, t.count());
+    t.setMarks(m.start, m.finish);
 }
 
 // ---- operations --------------------------------------------------------------
 
-OpStatus copyMarked(TableHost& h) {
+Outcome copyMarked(TableHost& h) {
     SegmentTable& t = h.table;
     t.normalise();
     auto records = readTable(h);
-    if (!records) return OpStatus::Failed;
+    if (!records) return Outcome::Failed;
     const int n = static_cast<int>(records->size());
     // Widened before copying, so the clipboard never holds half a pair.
-    auto marks = widenToPairs(KindMap::of(*records), {t.selStart, t.selFinish});
+    auto marks = widenToPairs(KindMap::of(*records), {t.selStart(), t.selFinish()});
     if (!marks) return refuse(h, messages::markingError());
     std::vector<SegmentRecord> clip(records->begin() + (marks->start - 1),
                                     records->begin() + marks->finish);
@@ -188,29 +186,27 @@ OpStatus copyMarked(TableHost& h) {
     std::string error;
     if (!saveRecords(path, clip, &error)) {
         h.prompter.show(rewriteFailed(path, error));
-        return OpStatus::Failed;
+        return Outcome::Failed;
     }
-    t.selStart = marks->start;
-    t.selFinish = marks->finish;
-    return OpStatus::Done;
+    t.setMarks(marks->start, marks->finish);
+    return Outcome::Done;
 }
 
-OpStatus cutMarked(TableHost& h) {
+Outcome cutMarked(TableHost& h) {
     SegmentTable& t = h.table;
-    const Marks before{t.selStart, t.selFinish};
-    OpStatus s = copyMarked(h);
-    if (s != OpStatus::Done) return s;
-    s = deleteRange(h, {t.selStart, t.selFinish}, true);
-    if (s != OpStatus::Done) {
-        t.selStart = before.start;
-        t.selFinish = before.finish;
+    const Marks before{t.selStart(), t.selFinish()};
+    Outcome s = copyMarked(h);
+    if (s != Outcome::Done) return s;
+    s = deleteRange(h, {t.selStart(), t.selFinish()}, true);
+    if (s != Outcome::Done) {
+        t.setMarks(before.start, before.finish);
     }
     return s;
 }
 
-OpStatus paste(TableHost& h) {
+Outcome paste(TableHost& h) {
     auto clip = readClipboard(h.folder);
-    if (!clip) return OpStatus::Cancelled;
+    if (!clip) return Outcome::Cancelled;
     h.table.normalise();
     if (!clip->intact) return refuse(h, messages::insertionError(1));
     if (exceedsLimit(h.table, clip->records.size())) return refuse(h, messages::pasteLimit());
@@ -219,7 +215,7 @@ OpStatus paste(TableHost& h) {
     platform::removeFile(staged);
     if (!platform::copyAtomically(h.folder.file(names::kClipboard), staged, &error)) {
         h.prompter.show(rewriteFailed(staged, error));
-        return OpStatus::Failed;
+        return Outcome::Failed;
     }
     return insertContent(h, clip->records, PendingOp::Paste, clip->classes);
 }
@@ -252,29 +248,29 @@ std::optional<SegmentRecord> newSegmentBefore(const std::vector<SegmentRecord>& 
     return rec;
 }
 
-OpStatus insertSegment(TableHost& h) {
+Outcome insertSegment(TableHost& h) {
     SegmentTable& t = h.table;
     t.normalise();
     if (exceedsLimit(t, 1)) return refuse(h, messages::pasteLimit());
     auto records = readTable(h);
-    if (!records) return OpStatus::Failed;
-    int p = t.current;
+    if (!records) return Outcome::Failed;
+    int p = t.current();
     if ((*records)[p - 1].kind() == Kind::Bf2) --p;
     platform::removeFile(h.folder.file(names::kTempPaste));
     auto rec = newSegmentBefore(*records, p);
     if (!rec) return refuse(h, messages::insertRowError());
-    if (!stageInsertion(h, {*rec})) return OpStatus::Failed;
+    if (!stageInsertion(h, {*rec})) return Outcome::Failed;
     return insertContent(h, {*rec}, PendingOp::InsertRegular, {});
 }
 
-OpStatus deleteSegment(TableHost& h) {
+Outcome deleteSegment(TableHost& h) {
     if (h.prompter.show(messages::deleteQuestion()) != platform::Answer::Yes) {
-        return OpStatus::Cancelled;
+        return Outcome::Cancelled;
     }
     SegmentTable& t = h.table;
     t.normalise();
     KindMap kinds = KindMap::of(t);
-    Marks range{t.current, t.current};
+    Marks range{t.current(), t.current()};
     if (kinds.at(range.start) == Kind::Bf2) --range.start;
     if (kinds.at(range.finish) == Kind::Bf1) ++range.finish;
     // Only a pair cut off by the start or the end of the table is corrupt; a
@@ -285,11 +281,11 @@ OpStatus deleteSegment(TableHost& h) {
     return deleteRange(h, range, false);
 }
 
-OpStatus insertPrepared(TableHost& h, const std::vector<SegmentRecord>& records, PendingOp op) {
-    if (!fitsKinds(records, op)) return OpStatus::Failed;
+Outcome insertPrepared(TableHost& h, const std::vector<SegmentRecord>& records, PendingOp op) {
+    if (!fitsKinds(records, op)) return Outcome::Failed;
     h.table.normalise();
     if (exceedsLimit(h.table, records.size())) return refuse(h, messages::pasteLimit());
-    if (!stageInsertion(h, records)) return OpStatus::Failed;
+    if (!stageInsertion(h, records)) return Outcome::Failed;
     return insertContent(h, records, op, {});
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/app_folder.h"
 #include "platform/prompter.h"
+#include "session/outcome.h"
 #include "session/segment_record.h"
 #include "session/segment_table.h"
 #include "session/table_rules.h"
@@ -21,11 +22,9 @@ struct TableHost {
     platform::Prompter& prompter;
 };
 
-// Done: the table changed. Refused: a rule said no (its message was shown);
-// file, marks and dirty flag are as they were. Cancelled: the user said no, or
-// there was nothing to do. Failed: a file could not be read or written (a
-// message was shown; the working file is as it was).
-enum class OpStatus { Done, Refused, Cancelled, Failed };
+// The operations end with an Outcome: Refused when a table rule said no (its
+// message was shown), Cancelled when the user said no or there was nothing to
+// do; in both the file, the marks and the dirty flag are as they were.
 
 // The clipboard "Temp.clp" in the application folder. It outlives the session
 // (and the process), so everything Paste needs is read back from the file:
@@ -46,15 +45,15 @@ void selectAll(SegmentTable& table);
 void applyBoundaries(SegmentTable& table, std::string_view startText, std::string_view finishText);
 
 // Copy the marked range (widened to whole pairs first) to the clipboard.
-OpStatus copyMarked(TableHost& host);
+Outcome copyMarked(TableHost& host);
 // Copy, then delete the marked range; the copy stays even when the deletion is refused.
-OpStatus cutMarked(TableHost& host);
+Outcome cutMarked(TableHost& host);
 // Insert the clipboard before the current segment.
-OpStatus paste(TableHost& host);
+Outcome paste(TableHost& host);
 // Insert a new regular segment, leading from the segment before into the one after.
-OpStatus insertSegment(TableHost& host);
+Outcome insertSegment(TableHost& host);
 // Ask, then delete the current segment (a whole pair when it is one).
-OpStatus deleteSegment(TableHost& host);
+Outcome deleteSegment(TableHost& host);
 
 // The record Insert Segment builds for an insertion before record p of
 // `records` (prepared as record 1); nothing when no regular record lies at or
@@ -64,6 +63,6 @@ std::optional<SegmentRecord> newSegmentBefore(const std::vector<SegmentRecord>& 
 // Inserts the prepared records (one regular/SS record, or a BF pair) before the current segment
 // under the table rules; for InsertBf/InsertSs the current segment becomes P + M afterwards.
 // Refuses past 500 segments with the paste limit's message.
-OpStatus insertPrepared(TableHost& host, const std::vector<SegmentRecord>& records, PendingOp op);
+Outcome insertPrepared(TableHost& host, const std::vector<SegmentRecord>& records, PendingOp op);
 
 }  // namespace lumivex::session

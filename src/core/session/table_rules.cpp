@@ -24,14 +24,14 @@ KindMap KindMap::of(const SegmentTable& table) {
     return records ? of(*records) : KindMap();
 }
 
-int brokenRule(const KindMap& k, bool wholeTable) {
+BrokenRule brokenRule(const KindMap& k, bool wholeTable) {
     const int n = k.count();
     if (wholeTable) {
         bool anyRegular = false;
         for (int i = 1; i <= n; ++i)
             anyRegular = anyRegular || k.regular(i);
-        if (!anyRegular) return 1;
-        if (!k.regular(n)) return 2;
+        if (!anyRegular) return BrokenRule::NoRegular;
+        if (!k.regular(n)) return BrokenRule::LastSpecial;
     }
     // Specials seen since the last regular segment.
     int bf = 0;
@@ -42,18 +42,18 @@ int brokenRule(const KindMap& k, bool wholeTable) {
                 bf = ss = 0;
                 break;
             case Kind::Bf1:
-                if (!k.inside(i + 1) || k.at(i + 1) != Kind::Bf2) return 5;
-                if (++bf > 1) return 3;
+                if (!k.inside(i + 1) || k.at(i + 1) != Kind::Bf2) return BrokenRule::SplitPair;
+                if (++bf > 1) return BrokenRule::TwoBf;
                 ++i;  // the pair's second record
                 break;
             case Kind::Bf2:
-                return 5;  // a second record without its first
+                return BrokenRule::SplitPair;  // a second record without its first
             case Kind::Supplemental:
-                if (++ss > 1) return 4;
+                if (++ss > 1) return BrokenRule::TwoSs;
                 break;
         }
     }
-    return 0;
+    return BrokenRule::None;
 }
 
 // ---- messages ----------------------------------------------------------------

@@ -36,12 +36,18 @@ class KindMap {
     std::vector<Kind> kinds_;
 };
 
-// The rule a table breaks, or 0: 1 no regular segment, 2 the last segment is
-// special, 3 two BF segments without a regular one between them, 4 the same
-// for two SS segments, 5 a BF pair split.
-// A copied range is checked without rules 1 and 2 (it may hold only special
-// segments and end on one).
-int brokenRule(const KindMap& kinds, bool wholeTable = true);
+// The rules a table keeps, in the order they are checked.
+enum class BrokenRule {
+    None,
+    NoRegular,    // no regular segment at all
+    LastSpecial,  // the last segment is special
+    TwoBf,        // two BF segments without a regular one between them
+    TwoSs,        // two SS segments without a regular one between them
+    SplitPair,    // a BF pair split
+};
+// The first rule a table breaks. A copied range is checked without NoRegular
+// and LastSpecial (it may hold only special segments and end on one).
+BrokenRule brokenRule(const KindMap& kinds, bool wholeTable = true);
 
 // Messages of the table operations, exactly as the program shows them.
 namespace messages {

@@ -22,8 +22,7 @@ class GlobalEdit : public ::testing::Test {
         prep.prepareAll(session::PrepareContext{1, false, false, true, 0});
         prep.close();
         ASSERT_EQ(table.open(file), SegmentTable::OpenResult::Ok);
-        table.selStart = first;
-        table.selFinish = last;
+        table.setMarks(first, last);
         before = records();
     }
     std::vector<SegmentRecord> records() const { return *session::loadRecords(file); }
@@ -45,7 +44,7 @@ TEST_F(GlobalEdit, ValueLandsInTheRegularSegmentsOfTheRangeOnly) {
     }
     for (int n : {1, 3, 4, 6})
         EXPECT_EQ(after[n - 1], before[n - 1]) << n;
-    EXPECT_TRUE(table.dirty);
+    EXPECT_TRUE(table.dirty());
 }
 
 TEST_F(GlobalEdit, TimeUpdatesTheTimeCodeAndASameValueLeavesTheSessionClean) {
@@ -56,11 +55,11 @@ TEST_F(GlobalEdit, TimeUpdatesTheTimeCodeAndASameValueLeavesTheSessionClean) {
         EXPECT_EQ(r.Codes[6] & 3, 1);
         EXPECT_EQ(r.segTime().substr(0, 6), "0:30.0");
     }
-    table.dirty = false;
+    table.clearDirty();
     applyValueOverRange(table, kTime, "0:30.0");
-    EXPECT_FALSE(table.dirty);
+    EXPECT_FALSE(table.dirty());
     applyValueOverRange(table, kStartFreq1, "8");
-    EXPECT_FALSE(table.dirty);
+    EXPECT_FALSE(table.dirty());
 }
 
 TEST_F(GlobalEdit, RightClickOnSoftOnKeepsItOnTheFirstSegment) {
@@ -69,13 +68,13 @@ TEST_F(GlobalEdit, RightClickOnSoftOnKeepsItOnTheFirstSegment) {
         ASSERT_TRUE(r.Codes[7] & 0x20 || r.SegNum != 1);
     // Make segments 2 and 3 soft-on too, then clear them with a right click on the checked box.
     applyBoxOverRange(table, kLfSoftOn, false);
-    table.dirty = false;
+    table.clearDirty();
     EXPECT_FALSE(applyBoxOverRange(table, kLfSoftOn, true));
     auto after = records();
     EXPECT_EQ(after[0].Codes[7] & 0x20, 0x20);
     EXPECT_EQ(after[1].Codes[7] & 0x20, 0);
     EXPECT_EQ(after[2].Codes[7] & 0x20, 0);
-    EXPECT_TRUE(table.dirty);  // global right clicks count as edits
+    EXPECT_TRUE(table.dirty());  // global right clicks count as edits
 }
 
 TEST_F(GlobalEdit, RightClickOnSoftOffKeepsItOnTheLastSegment) {
@@ -94,7 +93,7 @@ TEST_F(GlobalEdit, RightClickOnSyncSetsItInRegularSegmentsOnly) {
     EXPECT_EQ(after[3].Codes[8] & 0x04, 0x04);
     EXPECT_EQ(after[1], before[1]);
     EXPECT_EQ(after[2], before[2]);
-    EXPECT_EQ((std::pair{table.selStart, table.selFinish}), (std::pair{1, 4}));  // marks normalised
+    EXPECT_EQ((std::pair{table.selStart(), table.selFinish()}), (std::pair{1, 4}));  // marks normalised
 }
 
 TEST_F(GlobalEdit, RightClickOnASoundTable) {
@@ -104,7 +103,7 @@ TEST_F(GlobalEdit, RightClickOnASoundTable) {
     EXPECT_EQ(after[0].Codes[7] & 3, 2);
     EXPECT_EQ(after[2].Codes[7] & 3, 2);
     EXPECT_EQ(after[1], before[1]);
-    EXPECT_TRUE(table.dirty);
+    EXPECT_TRUE(table.dirty());
 }
 
 TEST_F(GlobalEdit, GlobalModeFollowsTheHeadingAndEndsOnAnotherClick) {

@@ -203,7 +203,7 @@ TEST(Randomizer, ChangesOnlyTheSelectedRegularSegments) {
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.randomized, 2);
     EXPECT_EQ(result.skipped, 3);
-    EXPECT_TRUE(table.dirty);
+    EXPECT_TRUE(table.dirty());
     table.close();
     const auto after = readBytes(dir / "s.LX2");
     ASSERT_EQ(after.size(), before.size());

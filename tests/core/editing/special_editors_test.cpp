@@ -8,7 +8,7 @@
 namespace lumivex::editing {
 namespace {
 using session::Kind;
-using session::OpStatus;
+using session::Outcome;
 using session::SegmentRecord;
 using session::SegmentTable;
 
@@ -26,8 +26,8 @@ class SpecialFixture : public ::testing::Test {
     void openFile(int current) {
         table.close();
         ASSERT_EQ(table.open(dir / "s.LX2"), SegmentTable::OpenResult::Ok);
-        table.current = table.selStart = table.selFinish = current;
-        table.dirty = false;
+        table.selectOnly(current);
+        table.clearDirty();
     }
     std::vector<Kind> kinds() const {
         std::vector<Kind> k;
@@ -97,7 +97,7 @@ TEST_F(SpecialFixture, BfUpdateFromEitherRecordEditsTheSamePair) {
     openRecords({testing::regular(), pair[0], pair[1], testing::regular()}, 2);
 
     for (int current : {2, 3}) {
-        table.current = current;
+        table.setCurrent(current);
         BfEditor ed;
         EXPECT_EQ(ed.open(table, StoreMode::Update), StoreMode::Update) << current;
         EXPECT_STREQ(ed.storeCaption(), "Update Session Table");
@@ -108,19 +108,19 @@ TEST_F(SpecialFixture, BfUpdateFromEitherRecordEditsTheSamePair) {
 
         // Nothing changed: nothing written, the table stays clean.
         auto before = fileBytes();
-        EXPECT_EQ(ed.store(host), OpStatus::Done);
-        EXPECT_FALSE(table.dirty);
+        EXPECT_EQ(ed.store(host), Outcome::Done);
+        EXPECT_FALSE(table.dirty());
         EXPECT_EQ(fileBytes(), before);
     }
 
-    table.current = 3;
+    table.setCurrent(3);
     BfEditor ed;
     ed.open(table, StoreMode::Update);
     ASSERT_TRUE(ed.selectValue(kColLfo1, true));
     ed.sliderMoved(77);
     BfBlock edited = ed.block();
-    EXPECT_EQ(ed.store(host), OpStatus::Done);
-    EXPECT_TRUE(table.dirty);
+    EXPECT_EQ(ed.store(host), Outcome::Done);
+    EXPECT_TRUE(table.dirty());
     auto recs = *session::loadRecords(dir / "s.LX2");
     EXPECT_EQ(blockOfPair(recs[1], recs[2]), edited);
     EXPECT_FLOAT_EQ(recs[1].FinFreq1, 7.7f);
@@ -133,7 +133,7 @@ TEST_F(SpecialFixture, BfUpdateFromEitherRecordEditsTheSamePair) {
 
     // Loaded back and built again: the same 24 bytes.
     BfEditor again;
-    table.current = 2;
+    table.setCurrent(2);
     again.open(table, StoreMode::Update);
     EXPECT_EQ(again.block(), edited);
 }
@@ -144,7 +144,7 @@ TEST_F(SpecialFixture, BfBrokenPairOpensAsANewSegment) {
                  testing::regular()},
                 1);
     for (int current : {1, 3}) {
-        table.current = current;
+        table.setCurrent(current);
         BfEditor ed;
         EXPECT_EQ(ed.open(table, StoreMode::Update), StoreMode::Insert) << current;
         EXPECT_FALSE(ed.segment());
@@ -252,17 +252,17 @@ TEST_F(SpecialFixture, BfInsertionGoesThroughTheTableRules) {
     BfEditor ed;
     ed.open(table, StoreMode::Insert);
     BfBlock b = ed.block();
-    EXPECT_EQ(ed.store(host), OpStatus::Done);
+    EXPECT_EQ(ed.store(host), Outcome::Done);
     EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::Regular, Kind::Bf1, Kind::Bf2, Kind::Regular}));
-    EXPECT_EQ(table.current, 4);
-    EXPECT_TRUE(table.dirty);
+    EXPECT_EQ(table.current(), 4);
+    EXPECT_TRUE(table.dirty());
     auto recs = *session::loadRecords(dir / "s.LX2");
     EXPECT_EQ(blockOfPair(recs[1], recs[2]), b);
     EXPECT_EQ(recs[1].SegNum, 2);
     EXPECT_EQ(recs[2].SegNum, 3);
 
     // Loaded back from the second record and built again: the same bytes.
-    table.current = 3;
+    table.setCurrent(3);
     BfEditor again(buildBfBlock(BfControls{}));
     again.open(table, StoreMode::Update);
     EXPECT_EQ(again.block(), b);
@@ -274,12 +274,12 @@ TEST_F(SpecialFixture, BfNextToBfIsRefused) {
         auto before = fileBytes();
         BfEditor ed;
         ed.open(table, StoreMode::Insert);
-        EXPECT_EQ(ed.store(host), OpStatus::Refused) << current;
+        EXPECT_EQ(ed.store(host), Outcome::Refused) << current;
         ASSERT_FALSE(prompter.shown().empty());
         EXPECT_EQ(prompter.last().title, kBfBetweenBf.title);
         EXPECT_EQ(lines(prompter.last()), kBfBetweenBf.lines);
         EXPECT_EQ(fileBytes(), before);
-        EXPECT_FALSE(table.dirty);
+        EXPECT_FALSE(table.dirty());
         prompter.clear();
     }
 }
@@ -296,7 +296,7 @@ TEST_F(SpecialFixture, InsertingPastFiveHundredSegmentsIsRefused) {
     BfEditor ed;
     ed.open(table, StoreMode::Insert);
     auto before = fileBytes();
-    EXPECT_EQ(ed.store(host), OpStatus::Refused);
+    EXPECT_EQ(ed.store(host), Outcome::Refused);
     ASSERT_FALSE(prompter.shown().empty());
     EXPECT_EQ(prompter.last().title, "");
     EXPECT_EQ(prompter.last().text(),
@@ -304,13 +304,13 @@ TEST_F(SpecialFixture, InsertingPastFiveHundredSegmentsIsRefused) {
     EXPECT_EQ(fileBytes(), before);
 
     openRecords(regulars(498), 10);
-    EXPECT_EQ(ed.store(host), OpStatus::Done);
+    EXPECT_EQ(ed.store(host), Outcome::Done);
     EXPECT_EQ(table.count(), 500);
 
     SupplementalEditor ss;
     ss.open(table, StoreMode::Insert);
     prompter.clear();
-    EXPECT_EQ(ss.store(host), OpStatus::Refused);
+    EXPECT_EQ(ss.store(host), Outcome::Refused);
     ASSERT_FALSE(prompter.shown().empty());
     EXPECT_EQ(prompter.last().text(),
               "Cannot Paste so many segments\r\nMaximum number of segmnets =  500");
@@ -396,14 +396,14 @@ TEST_F(SpecialFixture, SupplementalUpdateAndInsert) {
     EXPECT_STREQ(ed.storeCaption(), "Update Session Table");
     EXPECT_EQ(ed.segment(), 2);
     auto before = fileBytes();
-    EXPECT_EQ(ed.store(host), OpStatus::Done);
-    EXPECT_FALSE(table.dirty);
+    EXPECT_EQ(ed.store(host), Outcome::Done);
+    EXPECT_FALSE(table.dirty());
     EXPECT_EQ(fileBytes(), before);
 
     ed.select(kSpVolume);
     ed.sliderMoved(90);
-    EXPECT_EQ(ed.store(host), OpStatus::Done);
-    EXPECT_TRUE(table.dirty);
+    EXPECT_EQ(ed.store(host), Outcome::Done);
+    EXPECT_TRUE(table.dirty());
     SegmentRecord back = *table.read(2);
     EXPECT_EQ(back.Codes[6], 90);
     EXPECT_EQ(ssBlockAt(table, 2), back.Codes);
@@ -416,14 +416,14 @@ TEST_F(SpecialFixture, SupplementalUpdateAndInsert) {
     EXPECT_EQ(other.block(), back.Codes);
 
     // From the menu the values shown stay and storing inserts.
-    table.current = 3;
+    table.setCurrent(3);
     EXPECT_EQ(other.open(table, StoreMode::Update), StoreMode::Insert);
     EXPECT_EQ(other.label(kSpVolume), "90");
-    table.current = 1;
-    EXPECT_EQ(other.store(host), OpStatus::Done);
+    table.setCurrent(1);
+    EXPECT_EQ(other.store(host), Outcome::Done);
     EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::Supplemental, Kind::Regular, Kind::Supplemental,
                                           Kind::Regular}));
-    EXPECT_EQ(table.current, 2);
+    EXPECT_EQ(table.current(), 2);
 }
 
 TEST_F(SpecialFixture, SsNextToSsIsRefused) {
@@ -436,7 +436,7 @@ TEST_F(SpecialFixture, SsNextToSsIsRefused) {
         auto before = fileBytes();
         SupplementalEditor ed;
         ed.open(table, StoreMode::Insert);
-        EXPECT_EQ(ed.store(host), OpStatus::Refused) << current;
+        EXPECT_EQ(ed.store(host), Outcome::Refused) << current;
         ASSERT_FALSE(prompter.shown().empty());
         EXPECT_EQ(prompter.last().title, expected.title);
         EXPECT_EQ(lines(prompter.last()), expected.lines);
@@ -447,12 +447,12 @@ TEST_F(SpecialFixture, SsNextToSsIsRefused) {
     open("R BF SS R", 2);
     SupplementalEditor ed;
     ed.open(table, StoreMode::Insert);
-    EXPECT_EQ(ed.store(host), OpStatus::Refused);
+    EXPECT_EQ(ed.store(host), Outcome::Refused);
     EXPECT_EQ(prompter.last().title, expected.title);
     // An SS directly before a BF is allowed.
     open("R BF R", 2);
     prompter.clear();
-    EXPECT_EQ(ed.store(host), OpStatus::Done);
+    EXPECT_EQ(ed.store(host), Outcome::Done);
     EXPECT_TRUE(prompter.shown().empty());
 }
 
@@ -460,7 +460,7 @@ TEST_F(SpecialFixture, UpdateNeverWritesOverASegmentThatIsNoLongerThere) {
     open("R BF SS R", 2);
     BfEditor bf;
     ASSERT_EQ(bf.open(table, StoreMode::Update), StoreMode::Update);
-    table.current = 4;
+    table.setCurrent(4);
     SupplementalEditor ss;
     ASSERT_EQ(ss.open(table, StoreMode::Update), StoreMode::Update);
 
@@ -468,10 +468,10 @@ TEST_F(SpecialFixture, UpdateNeverWritesOverASegmentThatIsNoLongerThere) {
     testing::writePattern(dir / "s.LX2", "R R R R");
     openFile(2);
     auto before = fileBytes();
-    EXPECT_EQ(bf.store(host), OpStatus::Failed);
-    EXPECT_EQ(ss.store(host), OpStatus::Failed);
+    EXPECT_EQ(bf.store(host), Outcome::Failed);
+    EXPECT_EQ(ss.store(host), Outcome::Failed);
     EXPECT_EQ(fileBytes(), before);
-    EXPECT_FALSE(table.dirty);
+    EXPECT_FALSE(table.dirty());
 }
 
 TEST(SupplementalEditor, SendKeepsTheEditorAndTellsTheDefault) {

@@ -114,7 +114,7 @@ TEST(LinkRunner, RunFilePreparedFromTheRangeWithoutTouchingTheSession) {
     EXPECT_TRUE((*run)[2].Codes[7] & session::bits::kLastSegment);
     EXPECT_FALSE((*run)[1].Codes[7] & session::bits::kLastSegment);
     EXPECT_EQ(testing::readBytes(rig.dir / "s.LX2"), before);
-    EXPECT_EQ(rig.table.current, 1);
+    EXPECT_EQ(rig.table.current(), 1);
     rig.ticks(2);
     run = session::loadRecords(r.runFile());
     EXPECT_TRUE((*run)[0].Codes[9] & session::bits::kRunFirst);

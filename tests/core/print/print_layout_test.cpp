@@ -105,7 +105,7 @@ TEST(PrintLayout, ComposesTheOpenSessionFromItsWorkingFile) {
     testing::writePattern(dir / "w.LX2", "R BF R SS R");
     session::SegmentTable table;
     ASSERT_EQ(table.open(dir / "w.LX2"), session::SegmentTable::OpenResult::Ok);
-    table.fileName = "Mine.LX2";
+    table.setFileName("Mine.LX2");
     auto doc = composeSession(table);
     ASSERT_TRUE(doc);
     EXPECT_EQ((*doc).pageHead[3], "Mine.LX2");

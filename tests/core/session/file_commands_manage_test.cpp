@@ -31,9 +31,9 @@ TEST_F(FileCommandsTest, RenameOfAFileThatIsNotOpenLeavesTheOpenSessionAlone) {
     EXPECT_FALSE(fs::exists(doc("a.LX2")));
     EXPECT_EQ(testing::readBytes(doc("b.LX2")), bytes);
     EXPECT_EQ(table.workingPath(), doc("mine.LX2"));
-    EXPECT_EQ(table.fileName, "mine.LX2");
-    EXPECT_TRUE(table.dirty);
-    EXPECT_EQ(table.backupSource, doc("mine.LX2"));
+    EXPECT_EQ(table.fileName(), "mine.LX2");
+    EXPECT_TRUE(table.dirty());
+    EXPECT_EQ(table.backupSource(), doc("mine.LX2"));
     const ChooserReply& r = chooser.replies.back();
     EXPECT_EQ(r.next, ChooserReply::Next::StayOpen);
     EXPECT_TRUE(r.refreshList);
@@ -49,10 +49,10 @@ TEST_F(FileCommandsTest, RenameOfTheOpenSessionReopensItUnderItsNewName) {
     EXPECT_FALSE(fs::exists(doc("mine.LX2")));
     EXPECT_EQ(pitchIn(doc("yours.LX2"), 2), 400);
     EXPECT_EQ(table.workingPath(), doc("yours.LX2"));
-    EXPECT_EQ(table.fileName, "yours.LX2");
+    EXPECT_EQ(table.fileName(), "yours.LX2");
     EXPECT_TRUE(table.isOpen());
-    EXPECT_FALSE(table.dirty);
-    EXPECT_EQ(table.backupSource, doc("yours.LX2"));
+    EXPECT_FALSE(table.dirty());
+    EXPECT_EQ(table.backupSource(), doc("yours.LX2"));
     EXPECT_TRUE(cmds.sessionShown());
 }
 
@@ -138,7 +138,7 @@ TEST_F(FileCommandsTest, AFailedRenameCopyKeepsTheSourceAndTheOpenSession) {
     EXPECT_EQ(prompter.last().icon, Icon::Exclamation);
     EXPECT_EQ(pitchIn(doc("mine.LX2")), 400);
     EXPECT_TRUE(table.isOpen());
-    EXPECT_TRUE(table.dirty);
+    EXPECT_TRUE(table.dirty());
     EXPECT_EQ(table.workingPath(), doc("mine.LX2"));
 }
 
@@ -157,7 +157,7 @@ TEST_F(FileCommandsTest, DeleteAsksAndRefreshesTheList) {
     EXPECT_EQ(s.title, "Delete associated file");
     EXPECT_EQ(s.effectiveCaption(), "Delete File");
     EXPECT_EQ(s.pattern, "*.LX2;*.lmx;*.lal;*.LA2;*.lts;*.snd");
-    EXPECT_EQ(s.name, std::optional<std::string>(table.fileName));
+    EXPECT_EQ(s.name, std::optional<std::string>(table.fileName()));
 
     EXPECT_EQ(
         prompter.shown()[0],
@@ -193,10 +193,10 @@ TEST_F(FileCommandsTest, DeletingTheOpenSessionClosesItWithoutAQuestion) {
     ASSERT_EQ(prompter.shown().size(), 1u);  // the delete question only
     EXPECT_FALSE(fs::exists(doc("mine.LX2")));
     EXPECT_FALSE(table.isOpen());
-    EXPECT_FALSE(table.dirty);
+    EXPECT_FALSE(table.dirty());
     EXPECT_FALSE(cmds.sessionShown());
     EXPECT_EQ(cmds.commands(), CommandState::closed());
-    EXPECT_TRUE(table.backupSource.empty());
+    EXPECT_TRUE(table.backupSource().empty());
 }
 
 // ---- Unzip Factory Sessions ----

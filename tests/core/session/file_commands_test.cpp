@@ -39,13 +39,13 @@ TEST_F(FileCommandsTest, NewBuildsTheSessionFromTheTemplate) {
     ASSERT_EQ(cmds.newSession("2.5"), FileCommands::NewResult::Created);
     EXPECT_EQ(table.count(), 2);
     EXPECT_EQ(table.workingPath(), app("New.LX2"));
-    EXPECT_EQ(table.fileName, "New.LX2");
+    EXPECT_EQ(table.fileName(), "New.LX2");
     EXPECT_TRUE(cmds.isNewSession());
-    EXPECT_FALSE(table.dirty);
+    EXPECT_FALSE(table.dirty());
     EXPECT_TRUE(cmds.sessionShown());
-    EXPECT_EQ(table.current, 1);
-    EXPECT_EQ(table.selStart, 1);
-    EXPECT_EQ(table.selFinish, 1);
+    EXPECT_EQ(table.current(), 1);
+    EXPECT_EQ(table.selStart(), 1);
+    EXPECT_EQ(table.selFinish(), 1);
     auto records = loadRecords(app("New.LX2"));
     ASSERT_TRUE(records);
     EXPECT_EQ(records->at(0).SegNum, 1);
@@ -80,7 +80,7 @@ TEST_F(FileCommandsTest, NewWhileAChangedSessionIsOpenAsksTheCloseQuestionFirst)
                                                   Buttons::YesNoCancel,
                                                   Icon::Question}));
     EXPECT_EQ(table.workingPath(), doc("mine.LX2"));
-    EXPECT_TRUE(table.dirty);
+    EXPECT_TRUE(table.dirty());
     EXPECT_EQ(pitchIn(doc("mine.LX2")), 400);
 
     prompter.answer(Answer::No);
@@ -123,16 +123,16 @@ TEST_F(FileCommandsTest, OpenShowsItsDialogAndPreparesTheFile) {
     EXPECT_EQ(s.folder, docs);
     EXPECT_FALSE(s.name);  // the name box keeps what it held
 
-    EXPECT_EQ(table.fileName, "mine.LX2");
+    EXPECT_EQ(table.fileName(), "mine.LX2");
     EXPECT_EQ(table.count(), 4);
-    EXPECT_FALSE(table.dirty);
+    EXPECT_FALSE(table.dirty());
     auto prepared = *loadRecords(doc("mine.LX2"));
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(prepared[i].SegNum, i + 1);
     EXPECT_TRUE(prepared[3].Codes[7] & bits::kLastSegment);
     // the backup holds the file as it was before Open touched it
     EXPECT_EQ(testing::readBytes(app("Backup.bak")), asStored);
-    EXPECT_EQ(table.backupSource, doc("mine.LX2"));
+    EXPECT_EQ(table.backupSource(), doc("mine.LX2"));
 }
 
 TEST_F(FileCommandsTest, OpenOfAChangedNamedSessionFollowsTheAnswer) {
@@ -157,8 +157,8 @@ TEST_F(FileCommandsTest, OpenOfAChangedNamedSessionFollowsTheAnswer) {
                                                                Buttons::YesNoCancel,
                                                                Icon::Question}));
         EXPECT_EQ(pitchIn(doc("mine.LX2")), c.pitchLeftInMine);
-        EXPECT_EQ(table.fileName, c.openAfter);
-        EXPECT_EQ(table.dirty, c.answer == Answer::Cancel);
+        EXPECT_EQ(table.fileName(), c.openAfter);
+        EXPECT_EQ(table.dirty(), c.answer == Answer::Cancel);
         cmds.close();
         prompter.clear();
     }
@@ -175,7 +175,7 @@ TEST_F(FileCommandsTest, OpenOverAChangedNewSessionRunsSaveAsAndItsCancelCancels
     EXPECT_EQ(cmds.open(), Outcome::Cancelled);
     EXPECT_TRUE(cmds.isNewSession());
     EXPECT_TRUE(table.isOpen());
-    EXPECT_TRUE(table.dirty);
+    EXPECT_TRUE(table.dirty());
     EXPECT_EQ(pitchIn(app("New.LX2")), 222);
 
     prompter.answer(Answer::Yes);
@@ -183,7 +183,7 @@ TEST_F(FileCommandsTest, OpenOverAChangedNewSessionRunsSaveAsAndItsCancelCancels
     chooser.visit({{"saved"}});
     EXPECT_EQ(cmds.open(), Outcome::Done);
     EXPECT_EQ(pitchIn(doc("saved.LX2")), 222);
-    EXPECT_EQ(table.fileName, "other.LX2");
+    EXPECT_EQ(table.fileName(), "other.LX2");
 }
 
 TEST_F(FileCommandsTest, OpenChecksTheChosenFileBeforeTouchingTheOpenSession) {
@@ -205,8 +205,8 @@ TEST_F(FileCommandsTest, OpenChecksTheChosenFileBeforeTouchingTheOpenSession) {
     EXPECT_EQ(chooser.replies[1].next, platform::ChooserReply::Next::StayOpen);
     EXPECT_EQ(table.workingPath(), doc("mine.LX2"));
     EXPECT_TRUE(table.isOpen());
-    EXPECT_TRUE(table.dirty);
-    EXPECT_EQ(table.fileName, "mine.LX2");
+    EXPECT_TRUE(table.dirty());
+    EXPECT_EQ(table.fileName(), "mine.LX2");
 }
 
 TEST_F(FileCommandsTest, OpenOfADamagedFileWithNoSessionOpenLeavesNoneOpen) {
@@ -278,7 +278,7 @@ TEST_F(FileCommandsTest, SaveEditCloseNoLeavesTheFileExactlyAsSaved) {
     openNamed("mine.LX2", "R BF R SS R");
     edit(1, 400);
     ASSERT_EQ(cmds.save(), Outcome::Done);
-    EXPECT_FALSE(table.dirty);
+    EXPECT_FALSE(table.dirty());
     EXPECT_TRUE(chooser.setups.size() == 1u);  // Save of a named session shows no dialog
     const auto saved = testing::readBytes(doc("mine.LX2"));
     EXPECT_EQ(testing::readBytes(app("Backup.bak")), saved);
@@ -290,7 +290,7 @@ TEST_F(FileCommandsTest, SaveEditCloseNoLeavesTheFileExactlyAsSaved) {
     EXPECT_EQ(prompter.last().title, "Close File");
     EXPECT_EQ(testing::readBytes(doc("mine.LX2")), saved);
     EXPECT_FALSE(table.isOpen());
-    EXPECT_FALSE(table.dirty);
+    EXPECT_FALSE(table.dirty());
 }
 
 TEST_F(FileCommandsTest, SaveOfTheNewSessionRunsSaveAsWithAnEmptyNameBox) {
@@ -317,9 +317,9 @@ TEST_F(FileCommandsTest, SaveAsMovesTheChangesToTheNewFileAndKeepsTheOldAsSaved)
     EXPECT_EQ(pitchIn(doc("copy.LX2"), 2), 400);
     EXPECT_EQ(testing::readBytes(doc("mine.LX2")), asOpened);
     EXPECT_EQ(table.workingPath(), doc("copy.LX2"));
-    EXPECT_EQ(table.fileName, "copy.LX2");
-    EXPECT_FALSE(table.dirty);
-    EXPECT_EQ(table.backupSource, doc("copy.LX2"));
+    EXPECT_EQ(table.fileName(), "copy.LX2");
+    EXPECT_FALSE(table.dirty());
+    EXPECT_EQ(table.backupSource(), doc("copy.LX2"));
     EXPECT_EQ(testing::readBytes(app("Backup.bak")), testing::readBytes(doc("copy.LX2")));
 }
 
@@ -329,7 +329,7 @@ TEST_F(FileCommandsTest, SaveAsOntoItsOwnPathDoesNothing) {
     chooser.visit({{"mine.LX2"}});
     EXPECT_EQ(cmds.saveAs(), Outcome::Cancelled);
     EXPECT_TRUE(prompter.shown().empty());
-    EXPECT_TRUE(table.dirty);
+    EXPECT_TRUE(table.dirty());
     EXPECT_EQ(table.workingPath(), doc("mine.LX2"));
     EXPECT_EQ(pitchIn(doc("mine.LX2")), 400);
 }
@@ -351,7 +351,7 @@ TEST_F(FileCommandsTest, SaveAsRefusesTheReservedNameAndAsksBeforeOverwriting) {
                                  Buttons::YesNo,
                                  Icon::Question}));
     EXPECT_EQ(table.count(), 3);
-    EXPECT_EQ(table.fileName, "there.LX2");
+    EXPECT_EQ(table.fileName(), "there.LX2");
     EXPECT_EQ(pitchIn(doc("there.LX2")), 400);
 }
 
@@ -363,7 +363,7 @@ TEST_F(FileCommandsTest, AFailedSaveAsCopyNeitherRevertsNorClosesTheSession) {
     EXPECT_EQ(prompter.last().icon, Icon::Exclamation);
     EXPECT_EQ(pitchIn(doc("mine.LX2")), 400);
     EXPECT_TRUE(table.isOpen());
-    EXPECT_TRUE(table.dirty);
+    EXPECT_TRUE(table.dirty());
     EXPECT_EQ(table.workingPath(), doc("mine.LX2"));
 }
 
@@ -414,7 +414,7 @@ TEST_F(FileCommandsTest, CloseOfAChangedNewSession) {
     chooser.cancelNext();
     EXPECT_EQ(cmds.close(), Outcome::Cancelled);
     EXPECT_TRUE(table.isOpen());
-    EXPECT_TRUE(table.dirty);
+    EXPECT_TRUE(table.dirty());
     EXPECT_EQ(pitchIn(app("New.LX2")), 400);
 
     // Yes and a name: saved, then closed
@@ -429,15 +429,15 @@ TEST_F(FileCommandsTest, CloseWithoutChangesAsksNothing) {
     openNamed("mine.LX2");
     EXPECT_EQ(cmds.close(), Outcome::Done);
     EXPECT_TRUE(prompter.shown().empty());
-    EXPECT_EQ(table.selStart, 1);
-    EXPECT_EQ(table.selFinish, 1);
+    EXPECT_EQ(table.selStart(), 1);
+    EXPECT_EQ(table.selFinish(), 1);
 }
 
 TEST_F(FileCommandsTest, TheBackupOnlyRevertsTheFileItWasTakenFrom) {
     openNamed("mine.LX2");
     edit(1, 400);
     testing::writePattern(app("Backup.bak"), "R");  // someone else's backup
-    table.backupSource = doc("other.LX2");
+    table.setBackupSource(doc("other.LX2"));
     prompter.answer(Answer::No);
     EXPECT_EQ(cmds.close(), Outcome::Done);
     EXPECT_EQ(pitchIn(doc("mine.LX2")), 400);

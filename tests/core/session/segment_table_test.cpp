@@ -40,11 +40,11 @@ TEST(SegmentTable, StoreWritesAndSetsDirtyOnlyWhenSomethingDiffers) {
     SegmentTable t;
     ASSERT_EQ(t.open(path), SegmentTable::OpenResult::Ok);
     EXPECT_FALSE(t.store(1, defaultRecord()));
-    EXPECT_FALSE(t.dirty);
+    EXPECT_FALSE(t.dirty());
     SegmentRecord r = defaultRecord();
     r.FinBrite2 = 3;
     EXPECT_TRUE(t.store(1, r));
-    EXPECT_TRUE(t.dirty);
+    EXPECT_TRUE(t.dirty());
     EXPECT_EQ(loadRecords(path)->at(0).FinBrite2, 3);
     EXPECT_FALSE(t.store(3, r));  // beyond the table: nothing written
     EXPECT_EQ(t.count(), 2);
@@ -126,18 +126,16 @@ TEST(SegmentTable, MarksNormaliseAndWidenToWholePairs) {
     testing::writePattern(path, "R BF R BF R");
     SegmentTable t;
     ASSERT_EQ(t.open(path), SegmentTable::OpenResult::Ok);
-    t.current = 40;
-    t.selStart = -2;
-    t.selFinish = 99;
+    t.setCurrent(40);
+    t.setMarks(-2, 99);
     t.normalise();
-    EXPECT_EQ(t.current, 7);
-    EXPECT_EQ(t.selStart, 1);
-    EXPECT_EQ(t.selFinish, 7);
-    t.selStart = 3;   // second record of the first pair
-    t.selFinish = 5;  // first record of the second pair
+    EXPECT_EQ(t.current(), 7);
+    EXPECT_EQ(t.selStart(), 1);
+    EXPECT_EQ(t.selFinish(), 7);
+    t.setMarks(3, 5);  // second record of the first pair, first record of the second
     t.widenMarksToPairs();
-    EXPECT_EQ(t.selStart, 2);
-    EXPECT_EQ(t.selFinish, 6);
+    EXPECT_EQ(t.selStart(), 2);
+    EXPECT_EQ(t.selFinish(), 6);
 }
 
 TEST(SegmentTable, AChangingTableKeepsItsClaimThroughEveryRewrite) {

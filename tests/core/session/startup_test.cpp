@@ -66,7 +66,7 @@ struct ShutdownFixture : ::testing::Test {
         testing::writePattern(dir / "mine.LX2", "R R");
         testing::writePattern(dir / "Backup.bak", "R R");
         ASSERT_EQ(table.open(dir / "mine.LX2"), SegmentTable::OpenResult::Ok);
-        table.backupSource = dir / "mine.LX2";
+        table.setBackupSource(dir / "mine.LX2");
         SegmentRecord r = *table.read(1);
         r.StartPitch = 400;
         table.store(1, r);
@@ -100,7 +100,7 @@ TEST_F(ShutdownFixture, YesKeepsTheChangesOfANamedSession) {
 
 TEST_F(ShutdownFixture, ABackupOfAnotherFileNeverReverts) {
     openNamed();
-    table.backupSource = dir / "other.LX2";
+    table.setBackupSource(dir / "other.LX2");
     prompter.answer(Answer::No);
     ASSERT_TRUE(shutDown(table, folder, prompter, hooks));
     EXPECT_EQ(loadRecords(dir / "mine.LX2")->at(0).StartPitch, 400);
@@ -109,7 +109,7 @@ TEST_F(ShutdownFixture, ABackupOfAnotherFileNeverReverts) {
 TEST_F(ShutdownFixture, ACancelledSaveAsOfANewSessionKeepsTheProgramRunning) {
     testing::writePattern(dir / "New.LX2", "R");
     ASSERT_EQ(table.open(dir / "New.LX2"), SegmentTable::OpenResult::Ok);
-    table.dirty = true;
+    table.markDirty();
     int asked = 0;
     hooks.saveAs = [&] { ++asked; return false; };
     prompter.answer(Answer::Yes);

@@ -69,8 +69,8 @@ class TableOps : public ::testing::Test {
     }
     void openFile(int current = 1) {
         ASSERT_EQ(table.open(file), SegmentTable::OpenResult::Ok);
-        table.current = table.selStart = table.selFinish = current;
-        table.dirty = false;
+        table.selectOnly(current);
+        table.clearDirty();
     }
     std::vector<SegmentRecord> records() const { return *loadRecords(file); }
     std::string pattern() const { return patternOf(records()); }
@@ -80,20 +80,20 @@ class TableOps : public ::testing::Test {
         auto recs = records();
         for (std::size_t i = 0; i < recs.size(); ++i)
             EXPECT_EQ(recs[i].SegNum, static_cast<int>(i + 1));
-        EXPECT_EQ(brokenRule(KindMap::of(recs)), 0) << patternOf(recs);
+        EXPECT_EQ(brokenRule(KindMap::of(recs)), BrokenRule::None) << patternOf(recs);
         EXPECT_EQ(table.count(), static_cast<int>(recs.size()));
         EXPECT_FALSE(fs::exists(folder.file(platform::names::kTemp)));
     }
 
     // A refusal shows its message and leaves file, marks and dirty flag alone.
-    void expectRefused(OpStatus status, const std::string& title,
+    void expectRefused(Outcome status, const std::string& title,
                        const std::vector<std::uint8_t>& before, Marks marks, bool dirty) {
-        EXPECT_EQ(status, OpStatus::Refused);
+        EXPECT_EQ(status, Outcome::Refused);
         ASSERT_FALSE(prompter.shown().empty());
         EXPECT_EQ(prompter.last().title, title);
         EXPECT_EQ(testing::readBytes(file), before);
-        EXPECT_EQ((Marks{table.selStart, table.selFinish}), marks);
-        EXPECT_EQ(table.dirty, dirty);
+        EXPECT_EQ((Marks{table.selStart(), table.selFinish()}), marks);
+        EXPECT_EQ(table.dirty(), dirty);
     }
 
     testing::TempDir dir;
@@ -128,19 +128,18 @@ TEST_F(TableOps, DeleteSegmentCases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " delete " + std::to_string(c.current));
         open(c.pattern, c.current);
-        table.selStart = 1;
-        table.selFinish = 1;
+        table.setMarks(1, 1);
         auto before = testing::readBytes(file);
         prompter.answer(Answer::Yes);
-        OpStatus s = deleteSegment(host);
+        Outcome s = deleteSegment(host);
         if (*c.refusal) {
             expectRefused(s, c.refusal, before, {1, 1}, false);
         } else {
-            EXPECT_EQ(s, OpStatus::Done);
+            EXPECT_EQ(s, Outcome::Done);
             EXPECT_EQ(pattern(), c.after);
-            EXPECT_EQ(table.current, c.newCurrent);
-            EXPECT_TRUE(table.dirty);
-            EXPECT_EQ((Marks{table.selStart, table.selFinish}), (Marks{1, 1}));  // marks stay
+            EXPECT_EQ(table.current(), c.newCurrent);
+            EXPECT_TRUE(table.dirty());
+            EXPECT_EQ((Marks{table.selStart(), table.selFinish()}), (Marks{1, 1}));  // marks stay
             expectWholeTable();
         }
         EXPECT_EQ(prompter.shown().front().text(), "Do you really want to delete this segment?");
@@ -153,9 +152,9 @@ TEST_F(TableOps, DeleteSegmentAnsweredNoChangesNothing) {
     open("R R", 1);
     auto before = testing::readBytes(file);
     prompter.answer(Answer::No);
-    EXPECT_EQ(deleteSegment(host), OpStatus::Cancelled);
+    EXPECT_EQ(deleteSegment(host), Outcome::Cancelled);
     EXPECT_EQ(testing::readBytes(file), before);
-    EXPECT_FALSE(table.dirty);
+    EXPECT_FALSE(table.dirty());
 }
 
 TEST_F(TableOps, InsertSegmentLeadsFromTheSegmentBeforeIntoTheSegmentAfter) {
@@ -166,7 +165,7 @@ TEST_F(TableOps, InsertSegmentLeadsFromTheSegmentBeforeIntoTheSegmentAfter) {
     right.StartBrite2 = 3;
     saveRecords(file, {left, testing::special(Kind::Supplemental), right, testing::regular()});
     openFile(3);
-    ASSERT_EQ(insertSegment(host), OpStatus::Done);
+    ASSERT_EQ(insertSegment(host), Outcome::Done);
     auto recs = records();
     ASSERT_EQ(patternOf(recs), "R SS R R R");
     const SegmentRecord& added = recs[2];
@@ -176,8 +175,8 @@ TEST_F(TableOps, InsertSegmentLeadsFromTheSegmentBeforeIntoTheSegmentAfter) {
     EXPECT_EQ(added.FinBrite2, 3);
     EXPECT_EQ(added.segTime(), " 1:00.0");
     EXPECT_EQ(added.Codes[0], right.Codes[0]);
-    EXPECT_EQ(table.current, 3);
-    EXPECT_TRUE(table.dirty);
+    EXPECT_EQ(table.current(), 3);
+    EXPECT_TRUE(table.dirty());
     EXPECT_EQ(testing::readBytes(folder.file(platform::names::kTempPaste)).size(), kRecordSize);
     expectWholeTable();
 }
@@ -185,7 +184,7 @@ TEST_F(TableOps, InsertSegmentLeadsFromTheSegmentBeforeIntoTheSegmentAfter) {
 TEST_F(TableOps, InsertSegmentBeforeTheLastCopiesItWithoutItsLastMarks) {
     open("R R", 2);
     table.prepareAll(PrepareContext{2, false, false, true, 0});
-    ASSERT_EQ(insertSegment(host), OpStatus::Done);
+    ASSERT_EQ(insertSegment(host), Outcome::Done);
     auto recs = records();
     EXPECT_EQ(recs[1].Codes[7] & 0x94, 0);     // not last, no soft off copied
     EXPECT_EQ(recs[2].Codes[7] & 0x94, 0x94);  // the last one keeps them
@@ -195,7 +194,7 @@ TEST_F(TableOps, InsertSegmentAtTheTopTakesOverTheSoftStart) {
     open("R R", 1);
     table.prepareAll(PrepareContext{2, false, false, true, 0});
     ASSERT_EQ(records()[0].Codes[7] & 0x28, 0x28);
-    ASSERT_EQ(insertSegment(host), OpStatus::Done);
+    ASSERT_EQ(insertSegment(host), Outcome::Done);
     auto recs = records();
     EXPECT_EQ(recs[0].Codes[7] & 0x28, 0x28);
     EXPECT_EQ(recs[1].Codes[7] & 0x28, 0);  // the old first one is first no more
@@ -207,7 +206,7 @@ TEST_F(TableOps, InsertingBeforeASpecialFirstRecordLeavesItsBlockAlone) {
     ss.Codes[7] = 0x2C;  // block bytes that happen to look like soft-on bits
     saveRecords(file, {ss, testing::regular()});
     openFile(1);
-    ASSERT_EQ(insertSegment(host), OpStatus::Done);
+    ASSERT_EQ(insertSegment(host), Outcome::Done);
     auto recs = records();
     ASSERT_EQ(patternOf(recs), "R SS R");
     EXPECT_EQ(recs[1].Codes, ss.Codes);
@@ -216,7 +215,7 @@ TEST_F(TableOps, InsertingBeforeASpecialFirstRecordLeavesItsBlockAlone) {
 TEST_F(TableOps, InsertSegmentRefusals) {
     open("R SS", 2);  // no regular segment at or after the insertion point
     auto before = testing::readBytes(file);
-    OpStatus s = insertSegment(host);
+    Outcome s = insertSegment(host);
     expectRefused(s, "Insert row ERROR (1)", before, {2, 2}, false);
     EXPECT_EQ(prompter.last().text(), "File corrupt!\r\n Last segment is not a regular segments !");
     table.close();
@@ -255,15 +254,15 @@ TEST_F(TableOps, InsertPreparedSpecialSegments) {
             content = {testing::special(Kind::Supplemental)};
         }
         auto before = testing::readBytes(file);
-        OpStatus s = insertPrepared(host, content, c.op);
+        Outcome s = insertPrepared(host, content, c.op);
         if (*c.refusal) {
             expectRefused(s, c.refusal, before, {c.current, c.current}, false);
-            EXPECT_EQ(table.current, c.current);
+            EXPECT_EQ(table.current(), c.current);
         } else {
-            EXPECT_EQ(s, OpStatus::Done);
+            EXPECT_EQ(s, Outcome::Done);
             EXPECT_EQ(pattern(), c.after);
-            EXPECT_EQ(table.current, c.newCurrent);
-            EXPECT_TRUE(table.dirty);
+            EXPECT_EQ(table.current(), c.newCurrent);
+            EXPECT_TRUE(table.dirty());
             expectWholeTable();
         }
         table.close();
@@ -279,18 +278,18 @@ TEST_F(TableOps, InsertPreparedRespectsTheSegmentLimitAndTheShapeOfItsContent) {
     EXPECT_EQ(prompter.last().text(),
               "Cannot Paste so many segments\r\nMaximum number of segmnets =  500");
     EXPECT_EQ(insertPrepared(host, {testing::special(Kind::Supplemental)}, PendingOp::InsertSs),
-              OpStatus::Done);
+              Outcome::Done);
     EXPECT_EQ(table.count(), kMaxSegments);
 
-    EXPECT_EQ(insertPrepared(host, {bf[1]}, PendingOp::InsertBf), OpStatus::Failed);
-    EXPECT_EQ(insertPrepared(host, bf, PendingOp::InsertSs), OpStatus::Failed);
+    EXPECT_EQ(insertPrepared(host, {bf[1]}, PendingOp::InsertBf), Outcome::Failed);
+    EXPECT_EQ(insertPrepared(host, bf, PendingOp::InsertSs), Outcome::Failed);
 }
 
 TEST_F(TableOps, CopyWidensToWholePairsAndMarksTheClipboard) {
     open("R BF R R", 3);  // the mark starts on BF Seg2
-    table.selFinish = 5;
-    ASSERT_EQ(copyMarked(host), OpStatus::Done);
-    EXPECT_EQ((Marks{table.selStart, table.selFinish}), (Marks{2, 5}));
+    table.setMarks(table.selStart(), 5);
+    ASSERT_EQ(copyMarked(host), Outcome::Done);
+    EXPECT_EQ((Marks{table.selStart(), table.selFinish()}), (Marks{2, 5}));
     auto clip = readClipboard(folder);
     ASSERT_TRUE(clip);
     EXPECT_EQ(patternOf(clip->records), "BF R R");
@@ -299,7 +298,7 @@ TEST_F(TableOps, CopyWidensToWholePairsAndMarksTheClipboard) {
     EXPECT_EQ(clipboardCount(folder), 4);
     // The copied last segment loses every Codes[7] bit but table and binaural beat.
     EXPECT_EQ(clip->records.back().Codes[7], records().back().Codes[7] & 0x43);
-    EXPECT_FALSE(table.dirty);
+    EXPECT_FALSE(table.dirty());
 }
 
 TEST_F(TableOps, CopyOfABrokenPairIsAMarkingError) {
@@ -316,8 +315,8 @@ TEST_F(TableOps, CopyOfABrokenPairIsAMarkingError) {
 
 TEST_F(TableOps, PasteInAnotherSessionReadsTheClipboardFile) {
     open("R SS R BF R", 2);
-    table.selFinish = 3;
-    ASSERT_EQ(copyMarked(host), OpStatus::Done);
+    table.setMarks(table.selStart(), 3);
+    ASSERT_EQ(copyMarked(host), Outcome::Done);
     table.close();
 
     // Another session, another table object: only the clipboard file is shared.
@@ -325,12 +324,12 @@ TEST_F(TableOps, PasteInAnotherSessionReadsTheClipboardFile) {
     testing::writePattern(other, "R R");
     SegmentTable second;
     ASSERT_EQ(second.open(other), SegmentTable::OpenResult::Ok);
-    second.current = 2;
+    second.setCurrent(2);
     TableHost h2{second, folder, prompter};
-    ASSERT_EQ(paste(h2), OpStatus::Done);
+    ASSERT_EQ(paste(h2), Outcome::Done);
     EXPECT_EQ(patternOf(*loadRecords(other)), "R SS R R");
-    EXPECT_EQ(second.current, 2);
-    EXPECT_TRUE(second.dirty);
+    EXPECT_EQ(second.current(), 2);
+    EXPECT_TRUE(second.dirty());
     EXPECT_EQ(testing::readBytes(folder.file(platform::names::kTempPaste)),
               testing::readBytes(folder.file(platform::names::kClipboard)));
 }
@@ -355,16 +354,16 @@ TEST_F(TableOps, PasteChecksTheClipboardsEnds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.source) + " into " + c.target);
         open(c.source, c.copied.start);
-        table.selFinish = c.copied.finish;
-        ASSERT_EQ(copyMarked(host), OpStatus::Done);
+        table.setMarks(table.selStart(), c.copied.finish);
+        ASSERT_EQ(copyMarked(host), Outcome::Done);
         table.close();
         open(c.target, c.before);
         auto before = testing::readBytes(file);
-        OpStatus s = paste(host);
+        Outcome s = paste(host);
         if (*c.refusal) {
             expectRefused(s, c.refusal, before, {c.before, c.before}, false);
         } else {
-            EXPECT_EQ(s, OpStatus::Done);
+            EXPECT_EQ(s, Outcome::Done);
             EXPECT_EQ(pattern(), c.after);
             expectWholeTable();
         }
@@ -374,8 +373,8 @@ TEST_F(TableOps, PasteChecksTheClipboardsEnds) {
 
 TEST_F(TableOps, PasteLimitIsFiveHundredSegments) {
     open("R R R", 1);
-    table.selFinish = 3;
-    ASSERT_EQ(copyMarked(host), OpStatus::Done);
+    table.setMarks(table.selStart(), 3);
+    ASSERT_EQ(copyMarked(host), Outcome::Done);
     table.close();
 
     saveRecords(file, std::vector<SegmentRecord>(498, testing::regular()));
@@ -388,27 +387,27 @@ TEST_F(TableOps, PasteLimitIsFiveHundredSegments) {
 
     saveRecords(file, std::vector<SegmentRecord>(497, testing::regular()));
     openFile(1);
-    EXPECT_EQ(paste(host), OpStatus::Done);
+    EXPECT_EQ(paste(host), Outcome::Done);
     EXPECT_EQ(table.count(), 500);
 }
 
 TEST_F(TableOps, PasteAtTheTopKeepsTheFirstMarkingSuppressed) {
     open("R R", 2);
     table.prepareAll(PrepareContext{2, false, false, true, 0});
-    table.selFinish = 2;
-    ASSERT_EQ(copyMarked(host), OpStatus::Done);  // the last one, soft-on bits cleared
-    table.current = 1;
-    ASSERT_EQ(paste(host), OpStatus::Done);
+    table.setMarks(table.selStart(), 2);
+    ASSERT_EQ(copyMarked(host), Outcome::Done);  // the last one, soft-on bits cleared
+    table.setCurrent(1);
+    ASSERT_EQ(paste(host), Outcome::Done);
     auto recs = records();
     EXPECT_EQ(recs[0].Codes[7] & 0x28, 0);  // pasted as copied
     EXPECT_EQ(recs[1].Codes[7] & 0x28, 0);  // the old first lost them
-    EXPECT_EQ(table.current, 1);
+    EXPECT_EQ(table.current(), 1);
 }
 
 TEST_F(TableOps, PasteOfNothingOrOfABrokenClipboard) {
     open("R R", 1);
     auto before = testing::readBytes(file);
-    EXPECT_EQ(paste(host), OpStatus::Cancelled);  // no clipboard yet
+    EXPECT_EQ(paste(host), Outcome::Cancelled);  // no clipboard yet
     EXPECT_TRUE(prompter.shown().empty());
 
     saveRecords(folder.file(platform::names::kClipboard),
@@ -418,16 +417,16 @@ TEST_F(TableOps, PasteOfNothingOrOfABrokenClipboard) {
 
     testing::writeBytes(folder.file(platform::names::kClipboard), std::vector<std::uint8_t>(50, 0));
     EXPECT_EQ(clipboardCount(folder), 0);
-    EXPECT_EQ(paste(host), OpStatus::Cancelled);
+    EXPECT_EQ(paste(host), Outcome::Cancelled);
 }
 
 TEST_F(TableOps, CutDeletesTheWidenedRangeAndKeepsTheCopyWhenRefused) {
     open("R BF R R", 3);
-    table.selFinish = 4;
-    ASSERT_EQ(cutMarked(host), OpStatus::Done);
+    table.setMarks(table.selStart(), 4);
+    ASSERT_EQ(cutMarked(host), Outcome::Done);
     EXPECT_EQ(pattern(), "R R");
-    EXPECT_EQ(table.current, 2);
-    EXPECT_EQ((Marks{table.selStart, table.selFinish}), (Marks{2, 2}));
+    EXPECT_EQ(table.current(), 2);
+    EXPECT_EQ((Marks{table.selStart(), table.selFinish()}), (Marks{2, 2}));
     EXPECT_EQ(patternOf(readClipboard(folder)->records), "BF R");
     table.close();
 
@@ -440,9 +439,9 @@ TEST_F(TableOps, CutDeletesTheWidenedRangeAndKeepsTheCopyWhenRefused) {
 TEST_F(TableOps, SelectAllAndBoundaries) {
     open("R R R R R", 2);
     selectAll(table);
-    EXPECT_EQ((Marks{table.selStart, table.selFinish}), (Marks{1, 5}));
+    EXPECT_EQ((Marks{table.selStart(), table.selFinish()}), (Marks{1, 5}));
     applyBoundaries(table, "2", "9");
-    EXPECT_EQ((Marks{table.selStart, table.selFinish}), (Marks{2, 5}));
+    EXPECT_EQ((Marks{table.selStart(), table.selFinish()}), (Marks{2, 5}));
 }
 
 TEST_F(TableOps, AFailedRewriteLeavesTheSessionAsItWas) {
@@ -452,11 +451,11 @@ TEST_F(TableOps, AFailedRewriteLeavesTheSessionAsItWas) {
     {
         // A disk that takes no more: the new version cannot be written.
         testing::FileSizeLimit full(16);
-        EXPECT_EQ(deleteSegment(host), OpStatus::Failed);
+        EXPECT_EQ(deleteSegment(host), Outcome::Failed);
     }
     EXPECT_EQ(prompter.last().title, "Session file error");
     EXPECT_EQ(testing::readBytes(file), before);
-    EXPECT_FALSE(table.dirty);
+    EXPECT_FALSE(table.dirty());
     EXPECT_TRUE(table.isOpen());
     EXPECT_EQ(table.count(), 3);
 }
@@ -469,11 +468,10 @@ TEST_F(TableOps, EveryChangeKeepsTheRules) {
     int done = 0, refused = 0;
     for (int step = 0; step < 300; ++step) {
         const int n = table.count();
-        table.current = 1 + static_cast<int>(rng() % n);
-        table.selStart = 1 + static_cast<int>(rng() % n);
-        table.selFinish = std::min(n, table.selStart + static_cast<int>(rng() % 3));
+        table.setCurrent(1 + static_cast<int>(rng() % n));
+        table.setMarks(1 + static_cast<int>(rng() % n), std::min(n, table.selStart() + static_cast<int>(rng() % 3)));
         auto before = testing::readBytes(file);
-        OpStatus s = OpStatus::Cancelled;
+        Outcome s = Outcome::Cancelled;
         switch (rng() % 6) {
             case 0:
                 prompter.answer(Answer::Yes);
@@ -484,7 +482,7 @@ TEST_F(TableOps, EveryChangeKeepsTheRules) {
                 break;
             case 2:
                 s = copyMarked(host);
-                if (s == OpStatus::Done) s = paste(host);
+                if (s == Outcome::Done) s = paste(host);
                 break;
             case 3:
                 s = cutMarked(host);
@@ -498,11 +496,11 @@ TEST_F(TableOps, EveryChangeKeepsTheRules) {
                                    PendingOp::InsertSs);
                 break;
         }
-        ASSERT_NE(s, OpStatus::Failed);
-        if (s == OpStatus::Refused) {
+        ASSERT_NE(s, Outcome::Failed);
+        if (s == Outcome::Refused) {
             ++refused;
             ASSERT_EQ(testing::readBytes(file), before) << prompter.last().title;
-        } else if (s == OpStatus::Done) {
+        } else if (s == Outcome::Done) {
             ++done;
         }
         expectWholeTable();
@@ -526,10 +524,10 @@ TEST(TableOpsSideBySide, TwoProgramsKeepTheirOwnRecords) {
         testing::ScriptedPrompter prompter;
         TableHost host{table, folder, prompter};
         for (int round = 0; round < 150; ++round) {
-            table.current = 2;
+            table.setCurrent(2);
             insertSegment(host);
             prompter.answer(Answer::Yes);
-            table.current = 2;
+            table.setCurrent(2);
             deleteSegment(host);
         }
     };

@@ -30,14 +30,14 @@ TEST(TableRules, BrokenRuleNamesTheFirstRuleATableBreaks) {
     struct Case {
         const char* pattern;
         bool whole;
-        int rule;
+        BrokenRule rule;
     };
     const Case cases[] = {
-        {"R", true, 0},          {"R BF R", true, 0},    {"R SS BF R", true, 0},
-        {"BF SS R", true, 0},    {"BF R BF R", true, 0}, {"", true, 1},
-        {"SS", true, 1},         {"R SS", true, 2},      {"BF SS BF R", true, 3},
-        {"SS BF SS R", true, 4}, {"B2 R", true, 5},      {"R B1 R", true, 5},
-        {"SS BF", false, 0},     {"BF BF", false, 3},    {"R B2", false, 5},
+        {"R", true, BrokenRule::None},          {"R BF R", true, BrokenRule::None},    {"R SS BF R", true, BrokenRule::None},
+        {"BF SS R", true, BrokenRule::None},    {"BF R BF R", true, BrokenRule::None}, {"", true, BrokenRule::NoRegular},
+        {"SS", true, BrokenRule::NoRegular},         {"R SS", true, BrokenRule::LastSpecial},      {"BF SS BF R", true, BrokenRule::TwoBf},
+        {"SS BF SS R", true, BrokenRule::TwoSs}, {"B2 R", true, BrokenRule::SplitPair},      {"R B1 R", true, BrokenRule::SplitPair},
+        {"SS BF", false, BrokenRule::None},     {"BF BF", false, BrokenRule::TwoBf},    {"R B2", false, BrokenRule::SplitPair},
     };
     for (const Case& c : cases)
         EXPECT_EQ(brokenRule(kinds(c.pattern), c.whole), c.rule) << c.pattern;
