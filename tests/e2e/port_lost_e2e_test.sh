@@ -112,7 +112,7 @@ done
 # ---- the relay says which frames the full queue dropped --------------------------
 # 500 frames a second against a link that sends 100 packets a second.
 start_sim relay --sensor-every 2
-timeout 20 "$CLI" monitor --port "$PTY" --relay --seconds 2 >relay.out 2>relay.err
+timeout -k 5 20 "$CLI" monitor --port "$PTY" --relay --seconds 2 >relay.out 2>relay.err
 check "monitor exits 0" 0 $?
 sleep 0.3
 relayed=$(grep -c ' (relayed)$' relay.out)

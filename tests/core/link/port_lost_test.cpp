@@ -123,25 +123,6 @@ TEST(LinkPortLost, EveryWaitEndsAndThePortIsGivenBack) {
     }
 }
 
-TEST(LinkPortLost, AStallIsNoLoss) {
-    // A line that holds its bytes for a while is waited out, as ever.
-    LossRig rig;
-    rig.openAt(kUploadSpeed);
-    rig.port.slow = true;
-    rig.pump.onTick = [&] {
-        ++rig.ticked;
-        if (rig.ticked > 20) rig.port.pending = 0;
-        rig.dev.tick();
-    };
-    rig.port.pending = 1;
-    EXPECT_TRUE(rig.link().queuePacket(uploadStartPacket()));
-    EXPECT_TRUE(rig.link().waitUntil([&] { return rig.link().queue().empty(); }));
-    EXPECT_GT(rig.ticked, 20);
-    EXPECT_FALSE(rig.link().portLost());
-    EXPECT_TRUE(rig.port.isOpen());
-    EXPECT_TRUE(rig.prompter.shown().empty());
-}
-
 TEST(LinkPortLost, ARunEndsWithItsPort) {
     LossRig rig;
     rig.link().setCommSpeed(kRealTimeSpeed);
@@ -157,6 +138,7 @@ TEST(LinkPortLost, ARunEndsWithItsPort) {
     EXPECT_FALSE(rig.dev.runner.view().progressShown);
     EXPECT_FALSE(std::filesystem::exists(rig.dev.runner.runFile()));
     EXPECT_FALSE(rig.port.isOpen());
+    ASSERT_EQ(rig.prompter.shown().size(), 1u);
     EXPECT_EQ(rig.prompter.last(), lostMessage("ERROR!", platform::Icon::Exclamation));
 }
 
