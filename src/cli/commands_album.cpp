@@ -14,11 +14,12 @@
 #include "album/file_name.h"
 #include "album/session_upload.h"
 #include "cli.h"
-#include "sound/sound_send.h"
+#include "interrupt.h"
 #include "link/device_link.h"
 #include "platform/files.h"
 #include "qt_platform.h"
 #include "qt_serial_port.h"
+#include "sound/sound_send.h"
 
 namespace lumivex::cli {
 namespace {
@@ -205,6 +206,7 @@ class WireFilePort : public platform::SerialPort {
             error_ = platform::systemErrorText(errno);
             return platform::OpenError::Other;
         }
+        lost_ = false;
         return platform::OpenError::None;
     }
     void close() override {
@@ -222,13 +224,22 @@ class WireFilePort : public platform::SerialPort {
     void discardOutput() override {}
     void discardInput() override {}
     void write(std::span<const std::uint8_t> bytes) override {
-        if (file_) std::fwrite(bytes.data(), 1, bytes.size(), file_);
+        if (!file_ || lost_) return;
+        // Each write reaches the file at once, so a full disk ends the
+        // transfer like a port that is gone instead of a file cut short.
+        if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
+            std::fflush(file_) != 0) {
+            error_ = platform::systemErrorText(errno);
+            lost_ = true;
+        }
     }
+    bool lost() const override { return lost_; }
 
   private:
     fs::path path_;
     std::FILE* file_ = nullptr;
     std::string error_;
+    bool lost_ = false;
 };
 
 class SteadyClock : public platform::Clock {
@@ -292,7 +303,8 @@ struct LinkTarget {
 };
 
 // The device link on the chosen port, opened at upload speed, for the
-// length of one upload.
+// length of one upload. Ctrl+C and SIGTERM raise the link's stop flag, which
+// ends the upload's waits; the port then closes without waiting either.
 class UploadLink {
   public:
     UploadLink(Context& ctx, const LinkTarget& target) : bar_(ctx.err) {
@@ -301,7 +313,7 @@ class UploadLink {
             port_ = std::make_unique<WireFilePort>(target.wire);
             auto pump = std::make_unique<TickPump>();
             pump->onTick = [this] { tick(); };
-            pump_ = std::move(pump);
+            hostPump_ = std::move(pump);
             clock_ = std::make_unique<SteadyClock>();
         } else {
             static int argc = 1;
@@ -316,11 +328,13 @@ class UploadLink {
                 map.setDevice(slot, target.port);
             }
             port_ = std::make_unique<qt::QtSerialPort>(map);
-            pump_ = std::make_unique<qt::QtEventPump>();
+            hostPump_ = std::make_unique<qt::QtEventPump>();
             clock_ = std::make_unique<qt::QtClock>();
         }
+        pump_ = std::make_unique<StopOnInterruptPump>(*hostPump_);
         dev_ = std::make_unique<link::DeviceLink>(*port_, *pump_, ctx.prompter, *clock_,
                                                   ctx.folder.file(platform::names::kRunFile));
+        pump_->watch(dev_->link);
         dev_->link.setCommPortNum(slot);
         dev_->link.setCommSpeed(link::kUploadSpeed);
         dev_->link.setTransferRate(target.rate);
@@ -346,13 +360,23 @@ class UploadLink {
     }
 
     ProgressBar bar_;
+    InterruptCatcher catcher_;
     std::unique_ptr<QCoreApplication> app_;
     std::unique_ptr<platform::SerialPort> port_;
-    std::unique_ptr<platform::EventPump> pump_;
+    std::unique_ptr<platform::EventPump> hostPump_;
+    std::unique_ptr<StopOnInterruptPump> pump_;
     std::unique_ptr<platform::Clock> clock_;
     std::unique_ptr<link::DeviceLink> dev_;
     std::unique_ptr<QTimer> timer_;
 };
+
+// The exit of an upload that ended early. A port that went away has been
+// reported by the link already (naming the port).
+int endedEarly(Context& ctx, const link::Link& link) {
+    if (link.portLost()) return kBadFile;
+    if (link.stopRequested()) ctx.err << "The upload was stopped.\n";
+    return kRefused;
+}
 
 // Reads --port, --wire and --rate; false when the other arguments are the
 // caller's.
@@ -424,6 +448,8 @@ int runUploadSessions(Context& ctx, const Args& args, const Command& cmd) {
         case album::BuildStatus::NothingToDo:
             ctx.err << "Nothing was sent.\n";
             return kRefused;
+        case album::BuildStatus::Stopped:
+            return endedEarly(ctx, up.dev().link);
         default:
             return kRefused;
     }
@@ -463,12 +489,12 @@ int runUploadSound(Context& ctx, const Args& args, const Command& cmd) {
     for (const sound::UploadPacket& p : list) {
         link::DevicePacket packet;
         for (std::size_t i = 0; i < p.size() && i < packet.bytes.size(); ++i) packet.bytes[i] = p[i];
-        if (!dev.link.queuePacket(packet)) return kRefused;
+        if (!dev.link.queuePacket(packet)) return endedEarly(ctx, dev.link);
         dev.upload.dataQueued();
     }
     const bool whole = dev.upload.awaitEnd(dev.link);
     dev.upload.finish();
-    if (!whole) return kRefused;
+    if (!whole) return endedEarly(ctx, dev.link);
     ctx.out << "Sent " << std::min<std::size_t>(files.size(), 4) << " sound tables in " << list.size()
             << " packets.\n";
     return kOk;
@@ -523,6 +549,8 @@ int runUploadCode(Context& ctx, const Args& args, const Command& cmd) {
             return kRefused;
         case album::CodeUploadStatus::PortClosed:
             return kBadFile;
+        case album::CodeUploadStatus::Stopped:
+            return endedEarly(ctx, up.dev().link);
         default:
             return kRefused;
     }

@@ -1,13 +1,12 @@
 // Device link commands: run, monitor, send-bf, send-ss.
 #include <QCoreApplication>
 #include <QTimer>
-#include <atomic>
-#include <csignal>
 #include <memory>
 #include <ostream>
 #include <set>
 
 #include "cli.h"
+#include "interrupt.h"
 #include "link/device_link.h"
 #include "link/senders.h"
 #include "qt_platform.h"
@@ -18,44 +17,36 @@ namespace lumivex::cli {
 namespace {
 using session::SegmentTable;
 
-std::atomic<bool> gInterrupted{false};
-extern "C" void onInterrupt(int) { gInterrupted = true; }
-
 // The link as the window has it: a Qt serial port, the event pump, and the
 // 10 ms timer driving the ticks, inside an event loop of the command's own.
+// Ctrl+C and SIGTERM raise the link's stop flag.
 class LinkHost {
 public:
     LinkHost(Context& ctx, int portNumber, qt::PortMap map)
         : app_(ensureApp()),
           port_(std::move(map)),
           dev_(port_, pump_, ctx.prompter, clock_, ctx.folder.file(platform::names::kRunFile)) {
+        pump_.watch(dev_.link);
         dev_.link.setCommPortNum(portNumber);
         timer_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer_, &QTimer::timeout, [this] { tickOnce(); });
         dev_.link.onIntervalChanged = [this] { timer_.setInterval(dev_.link.timerIntervalMs()); };
         timer_.start(dev_.link.timerIntervalMs());
-        gInterrupted = false;
-        std::signal(SIGINT, onInterrupt);
-        std::signal(SIGTERM, onInterrupt);
-    }
-    ~LinkHost() {
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
     }
 
     link::DeviceLink& dev() { return dev_; }
     link::TickHooks hooks;
     std::function<void()> afterTick;
 
-    // Lets the timer run until `done` holds or the user interrupts.
+    // Lets the timer run until `done` holds; false when the user interrupted
+    // or the port was lost (the link has said which port and why).
     bool runUntil(const std::function<bool()>& done) {
         while (!done()) {
-            if (gInterrupted) return false;
+            if (dev_.link.stopRequested() || dev_.link.portLost()) return false;
             pump_.runPending();
         }
-        return true;
+        return !dev_.link.portLost();
     }
-    void pump() { pump_.runPending(); }
 
 private:
     static QCoreApplication* ensureApp() {
@@ -72,8 +63,10 @@ private:
     }
 
     QCoreApplication* app_;
+    InterruptCatcher catcher_;
     qt::QtSerialPort port_;
-    qt::QtEventPump pump_{10};
+    qt::QtEventPump qtPump_{10};
+    StopOnInterruptPump pump_{qtPump_};
     qt::QtClock clock_;
     link::DeviceLink dev_;
     QTimer timer_;
@@ -190,8 +183,15 @@ int runRun(Context& ctx, const Args& args, const Command& cmd) {
         if (!v.progressShown) shown.clear();
     };
     bool finished = host.runUntil([&] { return !dev.runner.active(); });
+    if (dev.link.portLost()) {
+        dev.runner.cancel();  // the run file goes; the port is closed already
+        return kBadFile;
+    }
     if (!finished) {
-        dev.runner.cancel();  // Stop, queue drained, port closed
+        // Cancelled as "Cancel" does: the device still hears its Stop, unless
+        // a second interrupt cuts that wait short too.
+        dev.link.clearStop();
+        dev.runner.cancel();
         ctx.out << "Cancelled" << std::endl;
         return kOk;
     }
@@ -220,15 +220,36 @@ int runMonitor(Context& ctx, const Args& args, const Command& cmd) {
     auto& dev = host.dev();
     auto& view = dev.link.sensorView();
     view.relay = p.flags.count("--relay") > 0;
+    int relayed = 0, dropped = 0;
     view.onFrame = [&](const link::SensorFrame& f) {
-        ctx.out << link::SensorView::kHeadings[static_cast<std::size_t>(f.channel)] << ": " << f.value
-                << (view.relay ? " (relayed)" : "") << std::endl;
+        ctx.out << link::SensorView::kHeadings[static_cast<std::size_t>(f.channel)] << ": "
+                << f.value;
+        // The relay never waits: faster than the link sends, frames find the
+        // queue full and are dropped.
+        if (f.relay == link::Relay::Queued) {
+            ctx.out << " (relayed)";
+            ++relayed;
+        } else if (f.relay == link::Relay::Dropped) {
+            ctx.out << " (dropped: send queue full)";
+            ++dropped;
+        }
+        ctx.out << std::endl;
     };
     dev.link.setCommSpeed(link::kRealTimeSpeed);
     if (!dev.link.openCommPort()) return kBadFile;
     qt::QtClock clock;
     host.runUntil([&] { return seconds > 0 && clock.seconds() >= seconds; });
-    gInterrupted = false;
+    // The watch is over: frames that arrive while the port closes are
+    // neither shown nor relayed, so every frame shown as relayed goes out.
+    view.onFrame = nullptr;
+    view.relay = false;
+    if (dropped > 0) {
+        ctx.err << "Relayed " << relayed << " of " << relayed + dropped << " frames; " << dropped
+                << " were dropped because the send queue was full.\n";
+    }
+    if (dev.link.portLost()) return kBadFile;
+    // The interrupt that ended the watch is honoured: the closing Stop still goes out.
+    dev.link.clearStop();
     dev.link.closeCommPort();
     return kOk;
 }

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/files.h"
 #include "platform/numtext.h"
 
 #ifdef Q_OS_LINUX
 #include <sys/ioctl.h>
 #include <termios.h>
+
+#include <cerrno>
 #endif
 
 namespace lumivex::qt {
@@ -109,6 +112,7 @@ platform::OpenError QtSerialPort::open(int number, std::string_view settingsText
         return platform::OpenError::Other;
     }
     errorText_.clear();
+    lost_ = false;
     return platform::OpenError::None;
 }
 
@@ -127,12 +131,17 @@ void QtSerialPort::setRts(bool on) {
 }
 
 std::size_t QtSerialPort::bytesNotSent() const {
-    if (!serial_.isOpen()) return 0;
+    // Bytes held for a line that is gone never leave: nothing to wait for.
+    if (!serial_.isOpen() || lost_) return 0;
     auto pending = static_cast<std::size_t>(std::max<qint64>(serial_.bytesToWrite(), 0));
 #ifdef Q_OS_LINUX
     int queued = 0;
-    if (::ioctl(static_cast<int>(serial_.handle()), TIOCOUTQ, &queued) == 0 && queued > 0) {
-        pending += static_cast<std::size_t>(queued);
+    if (::ioctl(static_cast<int>(serial_.handle()), TIOCOUTQ, &queued) == 0) {
+        if (queued > 0) pending += static_cast<std::size_t>(queued);
+    } else if (errno == EIO || errno == ENXIO || errno == ENODEV) {
+        // The line hung up: an unplugged adapter, a simulator that ended.
+        lose(platform::systemErrorText(errno));
+        return 0;
     }
 #endif
     return pending;
@@ -150,7 +159,7 @@ void QtSerialPort::discardInput() {
 }
 
 void QtSerialPort::write(std::span<const std::uint8_t> bytes) {
-    if (!serial_.isOpen()) return;
+    if (!serial_.isOpen() || lost_) return;
     serial_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     // Hand the bytes to the system now, so the count of unsent bytes (and
     // with it the pacing) follows the line rather than the event loop.
@@ -167,10 +176,22 @@ void QtSerialPort::readChunks() {
     }
 }
 
+void QtSerialPort::lose(const std::string& why) const {
+    if (!serial_.isOpen() || lost_) return;
+    lost_ = true;
+    errorText_ = why;
+}
+
 void QtSerialPort::onError(QSerialPort::SerialPortError error) {
     switch (error) {
         case QSerialPort::NoError:
         case QSerialPort::UnsupportedOperationError:  // modem lines of a pseudo-terminal
+            break;
+        // The device went away under the open port (EIO, ENXIO, a hang-up):
+        // every later write fails the same way.
+        case QSerialPort::ResourceError:
+        case QSerialPort::WriteError:
+            lose(serial_.errorString().toStdString());
             break;
         case QSerialPort::ReadError:
             platform::SerialPort::event(platform::CommEvent::ReceiveOverflow);

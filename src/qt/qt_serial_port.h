@@ -55,16 +55,19 @@ public:
     void discardOutput() override;
     void discardInput() override;
     void write(std::span<const std::uint8_t> bytes) override;
+    bool lost() const override { return lost_; }
 
     PortMap& map() { return map_; }
 
 private:
     void readChunks();
     void onError(QSerialPort::SerialPortError error);
+    void lose(const std::string& why) const;
 
     PortMap map_;
     mutable QSerialPort serial_;
-    std::string errorText_;
+    mutable std::string errorText_;
+    mutable bool lost_ = false;
 };
 
 }  // namespace lumivex::qt

@@ -154,6 +154,9 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), 
     connect(&timer_, &QTimer::timeout, this, &MainWindow::onTick);
     device_->link.onIntervalChanged = [this] { timer_.setInterval(device_->link.timerIntervalMs()); };
     device_->link.onLockoutChanged = [this] { applyLockout(); };
+    // The link finds a lost port inside a tick or a wait: the window follows
+    // once that has unwound.
+    device_->link.onPortLost = [this] { QTimer::singleShot(0, this, [this] { afterPortLost(); }); };
     device_->runner.onChanged = [this] { showRunView(); };
     device_->runner.onPassEnded = [this] { editorPanel_->parkSlider(); };
     connect(editorPanel_, &EditorPanel::runClicked, this, &MainWindow::runButton);

@@ -181,6 +181,7 @@ private:
     void refreshCodeView();
     void showRunView();
     void applyLockout();
+    void afterPortLost();
     void sendPreviewIfViewing();
     void applyBoundaries(const QString& start, const QString& finish);
     void cmdInsert();

@@ -98,6 +98,16 @@ void MainWindow::applyLockout() {
     toolbar_[11]->setEnabled(!l.realTimeViewing);
 }
 
+void MainWindow::afterPortLost() {
+    // The link has said which port went away, closed it and given the port
+    // commands back. A run ends with it, and real-time viewing too: the
+    // toolbar must not show a port that is open no longer.
+    if (!device_->link.portLost()) return;  // opened again meanwhile
+    if (device_->runner.active()) device_->runner.cancel();
+    if (realTimeViewing()) setRealTimeViewing(false);
+    showRunView();
+}
+
 void MainWindow::cmdSetPort() {
     closePopups();
     portPanel_->open();

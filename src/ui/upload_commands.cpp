@@ -109,6 +109,14 @@ ChooserReply UploadCommands::stopped() {
     return ChooserReply::cancelled();
 }
 
+void UploadCommands::showStopped() {
+    // A port that went away has been reported (naming it) by the link.
+    fm_.setStatusText(
+        device_.link.portLost()
+            ? QObject::tr("The serial port was lost: the upload did not reach its end.")
+            : QObject::tr("The upload was stopped."));
+}
+
 // ---- Session Manager -------------------------------------------------------------
 
 void UploadCommands::sessionManager() {
@@ -183,7 +191,7 @@ ChooserReply UploadCommands::sendAlbum() {
                                       .arg(r.dataPackets));
             break;
         case album::BuildStatus::Stopped:
-            fm_.setStatusText(QObject::tr("The upload was stopped."));
+            showStopped();
             break;
         case album::BuildStatus::NothingToDo:
             if (album->count() == 0)
@@ -248,7 +256,7 @@ ChooserReply UploadCommands::codeAction(const ChooserChoice& choice) {
             fm_.setStatusText(QObject::tr("No checked section holds records: nothing was sent."));
             break;
         case album::CodeUploadStatus::Stopped:
-            fm_.setStatusText(QObject::tr("The upload was stopped."));
+            showStopped();
             break;
         default:
             break;
@@ -319,7 +327,11 @@ bool UploadCommands::sendSoundPackets(const std::vector<sound::UploadPacket>& pa
     }
     whole = whole && link.waitUntil([&link] { return link.queue().empty(); });
     if (ownPort) soundDialogClosed();
-    if (whole) fm_.setStatusText(QObject::tr("Sent the sound tables."));
+    if (whole) {
+        fm_.setStatusText(QObject::tr("Sent the sound tables."));
+    } else if (link.portLost()) {
+        showStopped();
+    }
     return whole;
 }
 

@@ -76,6 +76,7 @@ class UploadCommands {
     platform::ChooserReply codeAction(const platform::ChooserChoice& choice);
     platform::ChooserReply convertAction(const platform::ChooserChoice& choice);
     platform::ChooserReply stopped();
+    void showStopped();
 
     AppContext& app_;
     FileManagerWindow& fm_;

@@ -605,6 +605,68 @@ class UploadE2eTest : public QObject {
         u.checkTornDown();
     }
 
+    void theDeviceGoingAwayEndsTheUploadAndGivesThePortBack() {
+        Sim sim;
+        START_SIM(sim, {"--baud", "19200"});
+        UiFixture f;
+        Upload u(f);
+        // 190 data packets, near four seconds at the link's pace.
+        std::vector<fs::path> files;
+        for (int i = 0; i < 10; ++i)
+            files.push_back(u.session("s" + std::to_string(i) + ".LX2",
+                                      staleSession(100, 3.0f + float(i), false)));
+        writeAlbum(u.folder / "Ten.LA2", files);
+        link::Link& link = f.window->device().link;
+
+        QElapsedTimer sending;
+        qint64 goneAfter = -1;
+        Steps steps;
+        steps
+            .whenWaiting(
+                [&] { return u.shown(); },
+                [&] {
+                    u.openAlbum("Ten.LA2");
+                    sending.start();
+                    u.click(u.fm()->actionButton());
+                    // The loss ended the wait for the upload's end.
+                    QVERIFY(goneAfter > 0);
+                    QVERIFY2(
+                        sending.elapsed() - goneAfter < 1000,
+                        qPrintable(QString("the upload went on for %1 ms after the device went")
+                                       .arg(sending.elapsed() - goneAfter)));
+                    QVERIFY(!link.isOpen());
+                    QVERIFY(link.portLost());
+                    QVERIFY(link.queue().empty());
+                    QCOMPARE(
+                        u.fm()->statusLabel()->text(),
+                        QString("The serial port was lost: the upload did not reach its end."));
+                })
+            .when([&] { return u.fm()->actionRunning() && u.fm()->progressBar()->value() >= 15; },
+                  [&] {
+                      goneAfter = sending.elapsed();
+                      sim.stop();
+                  })
+            .when([&] { return u.idle(); }, [&] { u.fm()->reject(); });
+        steps.start();
+        f.window->action("mnuSeshnUtes")->trigger();
+        QVERIFY2(steps.allDone(), qPrintable(steps.failure()));
+        u.checkTornDown();
+
+        // One message, naming the port; the port commands are back.
+        QCOMPARE(int(f.prompter.shown().size()), 1);
+        const platform::Message& m = f.prompter.last();
+        QCOMPARE(QString::fromStdString(m.title), QString("UPLOAD TERMINATED!"));
+        QCOMPARE(int(m.lines.size()), 2);
+        QCOMPARE(QString::fromStdString(m.lines[0]),
+                 QString("The connection to the Lumivex unit was lost."));
+        QVERIFY2(QString::fromStdString(m.lines[1]).startsWith("COM2 (" + sim.pty + "): "),
+                 m.lines[1].c_str());
+        for (const char* name : {"mnuSetCommPort", "mnuSeshnUtes", "mnuUpLoadData",
+                                 "mnuSoundTables", "mnuViewRealTime"})
+            QVERIFY2(f.window->action(name)->isEnabled(), name);
+        QVERIFY(sim.state()["primary"].isNull() && sim.state()["utility"].isNull());
+    }
+
     // ---- code ---------------------------------------------------------------------
 
     void uploadCodeSendsExactlyTheCheckedSections() {

@@ -323,6 +323,44 @@ private slots:
         QVERIFY(f.prompter.shown().empty());
     }
 
+    void aDeviceThatGoesAwayEndsTheRunAndGivesThePortBack() {
+        Sim sim;
+        START_SIM(sim);
+        UiFixture f;
+        newSession(f, "2");
+        setTime(f, 1, "30");
+        f.window->toolbarClick(11, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(kinds(sim.frames()).contains("preview"), 3000);
+        ui::ConversionPanel* progress = f.window->progressPanel();
+        f.window->editorPanel()->runButton(2)->click();  // "Run Segment"
+        QTRY_COMPARE_WITH_TIMEOUT(progress->text()->text(), QString("Running Segment -1"), 2000);
+        QVERIFY(!f.window->action("mnuSeshnUtes")->isEnabled());  // locked while the port is open
+
+        QElapsedTimer t;
+        t.start();
+        sim.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.window->device().runner.active(), 2000);
+        QVERIFY2(t.elapsed() < 1000,
+                 qPrintable(QString("the run went on for %1 ms").arg(t.elapsed())));
+        // The message names the port; the port is closed, real-time viewing
+        // is off and the port commands are back.
+        QTRY_COMPARE_WITH_TIMEOUT(f.window->toolbarButton(11)->text(), QString("View Realtime"),
+                                  1000);
+        QVERIFY(!f.window->device().link.isOpen());
+        QVERIFY(!progress->isVisible());
+        QVERIFY(!f.window->editorPanel()->runButton(2)->isVisible());
+        QCOMPARE(int(f.prompter.shown().size()), 1);
+        const platform::Message& m = f.prompter.last();
+        QCOMPARE(QString::fromStdString(m.title), QString("ERROR!"));
+        QVERIFY2(QString::fromStdString(m.lines.at(1)).startsWith("COM2 (" + sim.pty + "): "),
+                 m.lines.at(1).c_str());
+        for (const char* name : {"mnuSetCommPort", "mnuSeshnUtes", "mnuUpLoadData",
+                                 "mnuSoundTables", "mnuViewRealTime"})
+            QVERIFY2(f.window->action(name)->isEnabled(), name);
+        QVERIFY(!QFileInfo::exists(
+            QString::fromStdString(f.window->device().runner.runFile().string())));
+    }
+
     // ---- "Send to Lumivex" of the special panels ---------------------------
 
     void specialPanelsSendTheirCommands() {

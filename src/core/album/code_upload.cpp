@@ -147,7 +147,14 @@ CodePlan planCodeUpload(const std::vector<CodeRecord>& records, const CodeBoxes&
             sec.data.push_back(r.data);
             next += kDataPacket;
         }
-        if (!sec.data.empty()) plan.sections.push_back(std::move(sec));
+        if (sec.data.empty()) continue;
+        // A second part counts on in the display of the first; when the first
+        // sent nothing it needs a display of its own, or the end of its
+        // upload, which only a shown display notices, would never come.
+        if (!sec.newDisplay &&
+            (plan.sections.empty() || plan.sections.back().section != rule.section - 1))
+            sec.newDisplay = true;
+        plan.sections.push_back(std::move(sec));
     }
     return plan;
 }

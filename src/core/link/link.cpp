@@ -42,6 +42,7 @@ bool Link::openCommPort(bool quietRepeat) {
         return false;
     }
     failureShown_ = false;
+    lost_ = false;
     port_.setDtr(false);
     port_.setRts(true);
     setLockout({true, !realTimeSpeed()});
@@ -52,11 +53,19 @@ bool Link::openCommPort(bool quietRepeat) {
 
 void Link::closeCommPort() {
     if (!port_.isOpen()) return;
+    // Sensor frames arriving faster than the ticks send would keep the queue
+    // from ever emptying: a closing port relays no more.
+    struct Closing {
+        bool& flag;
+        explicit Closing(bool& f) : flag(f) { flag = true; }
+        ~Closing() { flag = false; }
+    } closing(closing_);
     if (realTimeSpeed()) queuePacket(stopPacket());
-    // Each wait ends at once when the stop flag is up; the rest is skipped.
+    // Each wait ends at once when the stop flag is up or the port is lost
+    // (which closes it); the rest is skipped.
     (void)(waitUntil([this] { return queue_.empty(); }) &&
            waitUntil([this] { return port_.bytesNotSent() == 0 || !port_.isOpen(); }) &&
-           waitTicks(kCloseTicks));
+           port_.isOpen() && waitTicks(kCloseTicks));
     queue_.clear();
     if (port_.isOpen()) {
         port_.discardOutput();
@@ -73,7 +82,39 @@ void Link::setLockout(Lockout lockout) {
     if (onLockoutChanged) onLockoutChanged();
 }
 
+platform::Message Link::portLostMessage() const {
+    // The port runs at upload speed only for an upload, which ends here.
+    const bool upload = !realTimeSpeed();
+    return Message{upload ? "UPLOAD TERMINATED!" : "ERROR!",
+                   {"The connection to the Lumivex unit was lost.", lostPort_ + ": " + lostReason_},
+                   platform::Buttons::Ok,
+                   upload ? platform::Icon::Critical : platform::Icon::Exclamation};
+}
+
+bool Link::checkPort() {
+    if (!port_.isOpen() || !port_.lost()) return false;
+    losePort();
+    return true;
+}
+
+void Link::losePort() {
+    // Nothing written to a port that is gone ever leaves: waiting for the
+    // line, the queue or an upload's end would last for ever.
+    lost_ = true;
+    lostPort_ = port_.describe(commPortNum_);
+    lostReason_ = port_.errorText();
+    queue_.clear();
+    pause_ = 0;
+    port_.discardOutput();
+    port_.close();
+    setLockout({});
+    prompter_.show(portLostMessage());
+    if (onPortLost) onPortLost();
+}
+
 bool Link::queuePacket(const DevicePacket& packet) {
+    // A packet for a port that is gone would only be dropped by the drain.
+    if (lost_) return false;
     if (!waitUntil([this] { return !queue_.full(); })) return false;
     queue_.push(packet);
     // Inside the tick the drain of the same tick follows; elsewhere let the
@@ -83,15 +124,19 @@ bool Link::queuePacket(const DevicePacket& packet) {
 }
 
 bool Link::waitUntil(const std::function<bool()>& done) {
+    // A loss ends the wait even when it satisfied the condition (a queue the
+    // loss emptied is no queue that was sent).
+    const bool lostBefore = lost_;
+    auto lostMeanwhile = [&] { return (checkPort() || lost_) && !lostBefore; };
     while (!done()) {
-        if (stop_) return false;
+        if (stop_ || lostMeanwhile()) return false;
         // The host does not deliver the timer again while its tick runs, so a
         // wait inside the tick does the link's part of a tick itself.
         if (inTick_) countdownAndDrain();
         if (done()) break;
         pump_.runPending();
     }
-    return true;
+    return !lostMeanwhile();
 }
 
 bool Link::waitTicks(int ticks) {
@@ -111,6 +156,7 @@ void Link::countdownAndDrain() {
 }
 
 void Link::drain() {
+    if (checkPort()) return;
     if (pause_ > 0) {
         --pause_;
         return;
@@ -145,18 +191,21 @@ void Link::setTransferRate(int value) {
 void Link::receive(std::span<const std::uint8_t, kSensorFrameSize> chunk) {
     auto frame = parser_.parseSensorChunk(chunk);
     if (!frame) return;
+    // Relayed before it is shown, so the view can tell a frame that went on
+    // from one the full queue dropped.
+    if (sensorView_.relay) frame->relay = relay(*frame) ? Relay::Queued : Relay::Dropped;
     sensorView_.show(*frame);
-    if (sensorView_.relay) relay(*frame);
 }
 
-void Link::relay(const SensorFrame& frame) {
+bool Link::relay(const SensorFrame& frame) {
+    if (closing_) return false;
     // The relay has a packet of its own, so a sender waiting for a free slot
     // keeps its staging packet. It never waits either: a receive event can
     // arrive inside any wait, and a stale sensor value is worth less than a
     // nested wait.
     relay_[kCount] = kSensorFrameSize;
     std::copy(frame.bytes.begin(), frame.bytes.end(), relay_.bytes.begin() + 1);
-    queue_.push(relay_);
+    return queue_.push(relay_);
 }
 
 std::optional<Message> commEventMessage(CommEvent kind) {

@@ -60,11 +60,23 @@ public:
     bool isOpen() const { return port_.isOpen(); }
     Lockout lockout() const { return lockout_; }
 
+    // ---- a port that is gone ----------------------------------------------
+    // The open port failed for good (the device or its adapter went away).
+    // The link found it at a tick or in a wait: it dropped the queue, closed
+    // the port, gave the locked-out commands back, showed portLostMessage()
+    // and called onPortLost. Until the port is opened again nothing more is
+    // queued. A stall of the line is no loss: the link waits it out.
+    bool portLost() const { return lost_; }
+    // Names the port and the system's reason; an upload's port says the
+    // upload ended.
+    platform::Message portLostMessage() const;
+
     // ---- queueing -------------------------------------------------------
     // The staging packet senders fill before queueing it.
     DevicePacket& staging() { return staging_; }
     // Appends a copy of the staging packet (or of `packet`); waits while 100
-    // packets wait and gives up (false) when the stop flag is raised.
+    // packets wait and gives up (false) when the stop flag is raised or the
+    // port is lost.
     bool queuePacket() { return queuePacket(staging_); }
     bool queuePacket(const DevicePacket& packet);
     const SendQueue& queue() const { return queue_; }
@@ -92,7 +104,7 @@ public:
     int pauseCounter() const { return pause_; }
 
     // Waits, letting events run, until `done` holds; false when the stop flag
-    // ended the wait.
+    // ended the wait or the port was lost meanwhile.
     bool waitUntil(const std::function<bool()>& done);
     // Sets the tick countdown and waits for it to run out.
     bool waitTicks(int ticks);
@@ -123,11 +135,15 @@ public:
 
     std::function<void()> onLockoutChanged;
     std::function<void()> onIntervalChanged;
+    std::function<void()> onPortLost;
 
 private:
     void drain();
     void setLockout(Lockout lockout);
-    void relay(const SensorFrame& frame);
+    bool relay(const SensorFrame& frame);
+    // True when the open port has just been found gone (and is now closed).
+    bool checkPort();
+    void losePort();
 
     platform::SerialPort& port_;
     platform::EventPump& pump_;
@@ -142,6 +158,10 @@ private:
     bool stop_ = false;
     bool inTick_ = false;
     bool failureShown_ = false;
+    bool lost_ = false;
+    bool closing_ = false;
+    std::string lostPort_;
+    std::string lostReason_;
 
     int commPortNum_ = 2;
     std::string commSpeed_{kUploadSpeed};

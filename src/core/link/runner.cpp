@@ -95,6 +95,12 @@ bool Runner::runSegments(const session::SegmentTable& table, int first, int last
 }
 
 void Runner::timerStep() {
+    // A port that went away ends the run: its frames would go nowhere, and a
+    // run left stepping would never end by itself while it repeats.
+    if (active_ && link_.portLost()) {
+        cancel();
+        return;
+    }
     if (repeatDelayRunning_) {
         repeatCountdown_ -= 1;
         if (repeatCountdown_ <= 0) {

@@ -35,7 +35,8 @@ bool sendBiofeedback(Link& link, std::span<const std::uint8_t, 24> block, bool s
               queueFrame(link, storeDefault ? command::kBiofeedback2Default : command::kBiofeedback2,
                          block.last<12>());
     if (!wasOpen) link.closeCommPort();
-    return ok;
+    // Queued is not sent when the port went away before the frames left.
+    return ok && !link.portLost();
 }
 
 bool sendSpecialValues(Link& link, const session::CodeBytes& block, bool storeDefault) {
@@ -43,7 +44,7 @@ bool sendSpecialValues(Link& link, const session::CodeBytes& block, bool storeDe
     if (!openRealTime(link, false)) return false;
     bool ok = queueFrame(link, storeDefault ? command::kSpecialValuesDefault : command::kSpecialValues, block);
     if (!wasOpen) link.closeCommPort();
-    return ok;
+    return ok && !link.portLost();
 }
 
 }  // namespace lumivex::link

@@ -26,7 +26,7 @@ std::optional<SensorFrame> SensorParser::findSummed() const {
         unsigned sum = 0;
         for (std::size_t k = 0; k < 7; ++k) sum += f[k];
         if (static_cast<unsigned>(f[7] * 256 + f[8]) != sum) continue;
-        return SensorFrame{true, f[2] - kFirstChannel, f[3] * 256 + f[4], f};
+        return SensorFrame{true, f[2] - kFirstChannel, f[3] * 256 + f[4], f, Relay::Off};
     }
     return std::nullopt;
 }
@@ -39,7 +39,7 @@ std::optional<SensorFrame> SensorParser::findPlain() const {
             continue;
         auto f = frameBefore(h);
         // A plain frame carries its value low byte first.
-        return SensorFrame{false, kPlainChannel, f[5] * 256 + f[4], f};
+        return SensorFrame{false, kPlainChannel, f[5] * 256 + f[4], f, Relay::Off};
     }
     return std::nullopt;
 }

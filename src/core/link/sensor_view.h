@@ -13,12 +13,18 @@ namespace lumivex::link {
 inline constexpr std::size_t kSensorFrameSize = 9;
 inline constexpr int kSensorChannels = 6;
 
+// What became of a frame on its way on to the device ("Send QL data to
+// Lumivex"). The relay never waits for a slot: with 100 packets waiting, or
+// while the port closes, the frame is dropped.
+enum class Relay { Off, Queued, Dropped };
+
 // One sensor frame taken from the line.
 struct SensorFrame {
     bool summed = true;  // a summed frame (with check word) or a plain one
     int channel = 0;     // 0..5, in the order of the sensor view
     int value = 0;
     std::array<std::uint8_t, kSensorFrameSize> bytes{};  // as received, for the relay
+    Relay relay = Relay::Off;
 };
 
 // The receiver of the biofeedback unit's frames. Bytes arrive in chunks of

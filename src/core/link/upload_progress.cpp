@@ -23,7 +23,9 @@ void UploadProgress::dataQueued() {
 
 bool UploadProgress::awaitEnd(Link& link) {
     endAwaited_ = true;
-    return link.waitUntil([this] { return !endAwaited_; });
+    // Only the progress step of a shown display clears the flag; without a
+    // display the emptied queue itself is the end, or the wait would never end.
+    return link.waitUntil([&] { return !endAwaited_ || (!displayOn_ && link.queue().empty()); });
 }
 
 void UploadProgress::timerStep(const SendQueue& queue) {

@@ -20,7 +20,8 @@ public:
     // One more data packet queued; more than expected raises the expectation.
     void dataQueued();
     // After queueing the End packet: waits, letting events run, until the
-    // queue has emptied. False when the stop flag ended the wait.
+    // queue has emptied. False when the stop flag or a lost port ended the
+    // wait.
     bool awaitEnd(Link& link);
     // After the last section.
     void finish() { displayOn_ = false; }

@@ -71,6 +71,12 @@ public:
     virtual void discardOutput() = 0;
     virtual void discardInput() = 0;
     virtual void write(std::span<const std::uint8_t> bytes) = 0;
+    // The open port has failed for good: the device or its adapter went away
+    // (a write or read answered EIO or ENXIO, the line hung up). Nothing
+    // written will ever leave, so the link stops waiting for the line. A
+    // passing stall is no such failure. Cleared when the port is opened again.
+    // A port that cannot tell (a file, a null sink) never reports it.
+    virtual bool lost() const { return false; }
 
     void setReceiveHandler(ReceiveHandler handler) { onReceive_ = std::move(handler); }
     void setEventHandler(EventHandler handler) { onEvent_ = std::move(handler); }

@@ -161,6 +161,39 @@ TEST(CodeUpload, SectionsOnTheWire) {
     EXPECT_FALSE(rig.dev.upload.displayOn());
 }
 
+TEST(CodeUpload, SecondPartWithoutTheFirstEndsItsUpload) {
+    // Only a shown display notices the end of a section's upload, so the
+    // second part of the first code section must bring its own when the
+    // first part sent nothing.
+    testing::LinkRig rig;
+    rig.openAt(link::kUploadSpeed);
+    int ticks = 0;
+    auto tick = rig.pump.onTick;
+    rig.pump.onTick = [&] {
+        if (++ticks == 5000) rig.link().raiseStop();  // a hang fails instead of stalling
+        tick();
+    };
+    CodePlan plan = planCodeUpload({rec(4, 0xDD80, 4)}, {}, "fw.lts");
+    ASSERT_EQ(plan.sections.size(), 1u);
+    EXPECT_TRUE(plan.sections[0].newDisplay);
+    CodeUploadResult r = sendCode(plan, rig.link(), rig.dev.upload);
+    EXPECT_EQ(r.status, CodeUploadStatus::Sent);
+    EXPECT_LT(ticks, 20);
+    EXPECT_EQ(rig.dev.upload.label(), "Uploading OS Code Section 1 Data.");
+    std::vector<Bytes> heads;
+    for (const auto& frame : rig.port.frames())
+        heads.push_back(
+            Bytes(frame.begin(), frame.begin() + std::min<std::size_t>(frame.size(), 5)));
+    EXPECT_EQ(heads, (std::vector<Bytes>{{0xA3, 0x8A, 0x13},
+                                         {0xA3, 0x8A, 0x00, 0xDD, 0x80},
+                                         {0xA3, 0x8A, 0x01, 4, 4},
+                                         {0xA3, 0x8A, 0x05, 0x00, 0x01}}));
+    // Behind a sent first part it goes on counting in that part's display.
+    CodePlan both = planCodeUpload({rec(3, 0xCE00, 3), rec(4, 0xDD80, 4)}, {}, "fw.lts");
+    ASSERT_EQ(both.sections.size(), 2u);
+    EXPECT_FALSE(both.sections[1].newDisplay);
+}
+
 TEST(CodeUpload, RefusedOrClosedSendsNothing) {
     testing::LinkRig rig;
     CodePlan plan = planCodeUpload({rec(1, 0x8000)}, {}, "fw.lts");

@@ -11,8 +11,8 @@
 namespace lumivex::testing {
 
 // A serial port in memory: records what is written and when, can refuse to
-// open, can hold written bytes like a slow line, and can deliver received
-// bytes in chunks of nine.
+// open, can hold written bytes like a slow line, can lose its device, and can
+// deliver received bytes in chunks of nine.
 class FakeSerialPort : public platform::SerialPort {
 public:
     platform::OpenError open(int number, std::string_view settings) override {
@@ -21,11 +21,14 @@ public:
         platform::OpenError e = it == openErrors.end() ? platform::OpenError::None : it->second;
         if (e != platform::OpenError::None) return e;
         open_ = true;
+        gone = false;
         return e;
     }
     void close() override { open_ = false; ++closes; }
     bool isOpen() const override { return open_; }
-    std::string errorText() const override { return "No such file or directory"; }
+    std::string errorText() const override {
+        return gone ? "Input/output error" : "No such file or directory";
+    }
     std::string describe(int number) const override { return "COM" + std::to_string(number) + " (fake)"; }
     void setDtr(bool on) override { dtr = on; }
     void setRts(bool on) override { rts = on; }
@@ -34,6 +37,11 @@ public:
     void discardInput() override { ++inputDiscards; }
     void write(std::span<const std::uint8_t> bytes) override {
         ++writeCalls;
+        if (gone) {
+            // Like a real port whose line hung up: the bytes never leave.
+            pending += bytes.size();
+            return;
+        }
         for (auto b : bytes) {
             wire.push_back(b);
             writeTick.push_back(tick);
@@ -50,6 +58,10 @@ public:
         }
     }
     void raise(platform::CommEvent kind) { event(kind); }
+    bool lost() const override { return open_ && gone; }
+    // The device goes away: from now on every write fails and what is
+    // written stays in the output buffer for good.
+    void vanish() { gone = true; }
 
     // Frames written, split at the tick they were written in.
     std::vector<std::vector<std::uint8_t>> frames() const {
@@ -77,6 +89,7 @@ public:
     bool dtr = true;
     bool rts = false;
     bool slow = false;
+    bool gone = false;
     std::size_t pending = 0;
 
 private:

@@ -20,8 +20,9 @@ struct LinkRig {
     LinkRig() {
         pump.onTick = [this] {
             ++port.tick;
-            // A slow line sends what it holds within one tick.
-            port.pending = 0;
+            // A slow line sends what it holds within one tick; a line that
+            // is gone never does.
+            if (!port.gone) port.pending = 0;
             dev.tick(hooks);
         };
     }

@@ -101,6 +101,43 @@ TEST(LinkSensor, RelayWhenTickedSendsTheFrameAsReceived) {
     EXPECT_EQ(rig.port.wire, join({summed(1, 6), summed(1, 7)}));
 }
 
+TEST(LinkSensor, EachFrameTellsWhetherTheRelayQueuedOrDroppedIt) {
+    LinkRig rig;
+    rig.openAt(kUploadSpeed);
+    std::vector<Relay> seen;
+    rig.link().sensorView().onFrame = [&](const SensorFrame& f) { seen.push_back(f.relay); };
+    rig.port.feed(join({summed(1, 5), summed(1, 6)}));  // not asked to relay
+    rig.link().sensorView().relay = true;
+    rig.port.feed(summed(1, 7));  // relayed: a slot was free
+    rig.port.pending = 1;         // a busy line: nothing leaves while the queue fills
+    rig.pump.onTick = [&] { rig.dev.tick(); };
+    while (!rig.link().queue().full())
+        ASSERT_TRUE(rig.link().queuePacket(stopPacket()));
+    rig.port.feed(summed(1, 8));  // the relay never waits: dropped
+    EXPECT_EQ(seen, (std::vector<Relay>{Relay::Off, Relay::Queued, Relay::Dropped}));
+    EXPECT_EQ(rig.link().sensorView().label(1), "7");  // shown all the same
+}
+
+TEST(LinkSensor, FramesFasterThanTheTicksDoNotHoldTheCloseForEver) {
+    LinkRig rig;
+    rig.openAt(kRealTimeSpeed);
+    rig.link().sensorView().relay = true;
+    int ticks = 0;
+    auto tick = rig.pump.onTick;
+    rig.pump.onTick = [&] {
+        if (++ticks == 3000) rig.link().raiseStop();  // a hang fails instead of stalling
+        rig.port.feed(join({summed(1, ticks), summed(2, ticks)}));  // two frames a tick
+        tick();
+    };
+    rig.link().closeCommPort();
+    EXPECT_LT(ticks, 20);
+    EXPECT_FALSE(rig.port.isOpen());
+    // What was relayed before the close went out ahead of the closing Stop.
+    auto frames = rig.port.frames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.back(), (Bytes{0xA3, 0xBA, 0x14, 0x01, 0x71}));
+}
+
 TEST(LinkSensor, ActivityMarksDarkenForOneRefresh) {
     LinkRig rig;
     rig.hooks.sensorViewVisible = true;
