@@ -115,16 +115,6 @@ bool parseOptions(const Args& args, const std::set<std::string>& withValue, cons
     return true;
 }
 
-int openTable(Context& ctx, const std::string& path, SegmentTable& table) {
-    std::string error;
-    switch (table.open(path, &error)) {
-        case SegmentTable::OpenResult::Ok: return kOk;
-        case SegmentTable::OpenResult::CannotOpen: ctx.err << path << ": " << error << "\n"; return kBadFile;
-        case SegmentTable::OpenResult::BadLength: printMessage(ctx.err, session::badSessionFileMessage()); return kBadFile;
-    }
-    return kBadFile;
-}
-
 // ---- run ---------------------------------------------------------------------
 
 int runRun(Context& ctx, const Args& args, const Command& cmd) {
@@ -151,7 +141,7 @@ int runRun(Context& ctx, const Args& args, const Command& cmd) {
     if (!intOption("--rate", 1, 6, 1, rate)) return usageError(ctx, cmd, "--rate takes 1..6");
     if (!intOption("--delay", 0, 10, 2, delay)) return usageError(ctx, cmd, "--delay takes 0..10");
     SegmentTable table;
-    if (int rc = openTable(ctx, p.positional[0], table)) return rc;
+    if (int rc = openSession(ctx, p.positional[0], table)) return rc;
     if (p.values.count("--from")) {
         if (!intOption("--from", 1, table.count(), 1, from) || !intOption("--to", from, table.count(), 1, to)) {
             return usageError(ctx, cmd, "--from S --to F must lie within 1.." + std::to_string(table.count()) +
@@ -283,7 +273,7 @@ int runSendBf(Context& ctx, const Args& args, const Command& cmd) {
     SendArgs a;
     if (int rc = parseSend(ctx, args, cmd, a)) return rc;
     SegmentTable table;
-    if (int rc = openTable(ctx, a.file, table)) return rc;
+    if (int rc = openSession(ctx, a.file, table)) return rc;
     int first = a.segment;
     // Either record of a pair names the segment.
     if (table.kindOf(first) == session::Kind::Bf2 && first > 1) --first;
@@ -307,7 +297,7 @@ int runSendSs(Context& ctx, const Args& args, const Command& cmd) {
     SendArgs a;
     if (int rc = parseSend(ctx, args, cmd, a)) return rc;
     SegmentTable table;
-    if (int rc = openTable(ctx, a.file, table)) return rc;
+    if (int rc = openSession(ctx, a.file, table)) return rc;
     auto r = a.segment >= 1 && a.segment <= table.count() ? table.read(a.segment) : std::nullopt;
     if (!r || r->kind() != session::Kind::Supplemental) {
         ctx.err << a.file << ": segment " << a.segment << " is not a Supplemental Command segment\n";

@@ -86,7 +86,7 @@ BufferCodePanel::BufferCodePanel(QWidget* parent) : QFrame(parent) {
         heading->setWordWrap(true);
         g->addWidget(heading, 1, kSpans[h].first, 1, kSpans[h].count);
     }
-    for (int i = 0; i < session::kCodeCount; ++i) {
+    for (int i = 0; i < static_cast<int>(session::kCodeCount); ++i) {
         values_[static_cast<std::size_t>(i)] = valueLabel(QString("Label44_%1").arg(i), this);
         g->addWidget(values_[static_cast<std::size_t>(i)], 2, i);
     }
