@@ -11,7 +11,7 @@
 
 #include "album/album.h"
 #include "album/code_upload.h"
-#include "album/file_name.h"
+#include "session/file_name.h"
 #include "album/session_upload.h"
 #include "cli.h"
 #include "interrupt.h"
@@ -524,7 +524,7 @@ int runUploadCode(Context& ctx, const Args& args, const Command& cmd) {
     }
     if (file.empty()) return usageError(ctx, cmd, "a code FILE is required");
     if (auto why = checkTarget(target); !why.empty()) return usageError(ctx, cmd, why);
-    auto named = album::applyFileNameRule(ctx.prompter, absolute(file).string(), ".lts");
+    auto named = session::applyFileNameRule(ctx.prompter, absolute(file).string(), ".lts");
     if (!named.ok()) return kRefused;
     album::CodeFile code = album::readCodeFile(named.path);
     if (code.refusal) {

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "album/file_name.h"
+#include "session/file_name.h"
 #include "app_context.h"
 #include "file_manager_window.h"
 #include "link/upload_progress.h"
@@ -343,7 +343,7 @@ void FileManagerWindow::addToSendList() {
     const std::string name = platform::trim(name_->text().toStdString());
     if (name.empty()) return;
     // A fifth table has no place in the device: it is ignored.
-    sendList_.add(fs::path(album::chosenPath(folder_, name)));
+    sendList_.add(fs::path(session::chosenPath(folder_, name)));
     refreshSendList();
 }
 

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "album/code_upload.h"
-#include "album/file_name.h"
+#include "session/file_name.h"
 #include "album/session_upload.h"
 #include "album/srec_converter.h"
 #include "file_manager_window.h"
@@ -239,8 +239,8 @@ ChooserReply UploadCommands::codeAction(const ChooserChoice& choice) {
     const std::string name = platform::trim(choice.name);
     if (name.empty()) return ChooserReply::stayOpen(true);
     fm_.setStatusText(QString());
-    const album::FileNameResult named = album::applyFileNameRule(
-        app_.prompter(), album::chosenPath(choice.folder, name), kCodeExtension);
+    const session::FileNameResult named = session::applyFileNameRule(
+        app_.prompter(), session::chosenPath(choice.folder, name), kCodeExtension);
     if (!named.ok()) return ChooserReply::stayOpen(true);
     const album::CodeUploadResult r =
         album::uploadCodeFile(named.path, fm_.codeBoxes(), device_.link, device_.upload);
@@ -285,7 +285,7 @@ ChooserReply UploadCommands::convertAction(const ChooserChoice& choice) {
     const std::string name = platform::trim(choice.name);
     if (name.empty()) return ChooserReply::stayOpen(true);
     fm_.setStatusText(QString());
-    const fs::path input = album::chosenPath(choice.folder, name);
+    const fs::path input = session::chosenPath(choice.folder, name);
     const album::SrecFileResult r =
         album::convertSrecFile(input, app_.folder.dir(), app_.prompter());
     if (r.status == album::SrecStatus::Converted) {

@@ -2,7 +2,7 @@
 // sending stored tables to the device.
 #include <QGroupBox>
 
-#include "album/file_name.h"
+#include "session/file_name.h"
 #include "platform/numtext.h"
 #include "session/file_messages.h"
 #include "sound/sound_include.h"
@@ -47,8 +47,8 @@ void WaveTableWindow::rememberFolder(const platform::ChooserResult& result) {
 ChooserReply WaveTableWindow::openChoice(const ChooserChoice& choice,
                                          std::optional<sound::SoundRecord>& record,
                                          fs::path& path) {
-    auto rule = album::applyFileNameRule(
-        prompter_, album::chosenPath(choice.folder, platform::trim(choice.name)), kSoundExtension);
+    auto rule = session::applyFileNameRule(
+        prompter_, session::chosenPath(choice.folder, platform::trim(choice.name)), kSoundExtension);
     if (!rule.ok()) return ChooserReply::stayOpen(true);
     auto loaded = sound::loadSoundFile(rule.path);
     if (const auto* message = std::get_if<platform::Message>(&loaded)) {
@@ -96,8 +96,8 @@ void WaveTableWindow::saveSoundFile() {
 }
 
 ChooserReply WaveTableWindow::saveAsChoice(const ChooserChoice& choice) {
-    auto rule = album::applyFileNameRule(
-        prompter_, album::chosenPath(choice.folder, platform::trim(choice.name)), kSoundExtension);
+    auto rule = session::applyFileNameRule(
+        prompter_, session::chosenPath(choice.folder, platform::trim(choice.name)), kSoundExtension);
     if (!rule.ok()) return ChooserReply::stayOpen(true);
     std::error_code ec;
     const bool exists = fs::exists(rule.path, ec);

@@ -1,6 +1,6 @@
 # Core tests of the files area.
 list(APPEND CORE_TEST_SOURCES
-  core/album/file_name_test.cpp
+  core/session/file_name_test.cpp
   core/session/file_commands_test.cpp
   core/session/file_commands_manage_test.cpp
 )

@@ -10,7 +10,7 @@
 #include <random>
 #include <sstream>
 
-#include "editing/segment_code.h"
+#include "session/segment_code.h"
 #include "session/session_file.h"
 
 namespace lumivex::testing {
@@ -81,7 +81,7 @@ session::SegmentRecord regular(float f1, const char* time) {
     session::SegmentRecord r = session::defaultRecord();
     r.StartFreq1 = r.FinFreq1 = f1;
     r.setSegTime(time);
-    editing::applyCode(r);
+    session::applyCode(r);
     return r;
 }
 

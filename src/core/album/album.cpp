@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "album/file_name.h"
+#include "session/file_name.h"
 #include "album/session_image.h"
 #include "platform/files.h"
 #include "platform/numtext.h"
@@ -15,6 +15,10 @@ namespace fs = std::filesystem;
 using platform::Buttons;
 using platform::Icon;
 using platform::Message;
+using session::chosenPath;
+using session::FileNameResult;
+using session::applyFileNameRule;
+using session::isReservedAlbumName;
 
 // ---- messages ---------------------------------------------------------------
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "editing/segment_code.h"
+#include "session/segment_code.h"
 
 namespace lumivex::album {
 using session::SegmentRecord;
@@ -28,7 +28,7 @@ void prepareForUpload(std::vector<SegmentRecord>& records) {
         SegmentRecord& r = records[static_cast<std::size_t>(n - 1)];
         r.SegNum = static_cast<std::int16_t>(n);
         if (!r.isRegular()) continue;
-        editing::applyCode(r);
+        session::applyCode(r);
         if (n >= count) {
             r.Codes[7] |= session::bits::kLastSegment;
         } else {

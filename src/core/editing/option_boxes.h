@@ -2,10 +2,11 @@
 
 #include <array>
 
-#include "editing/segment_code.h"
+#include "session/segment_code.h"
 #include "session/segment_record.h"
 
 namespace lumivex::editing {
+using session::FlagBytes;
 
 // Indexes of the editor's option check boxes.
 enum Box : int {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editing/segment_code.h"
+#include "session/segment_code.h"
 #include "platform/numtext.h"
 #include "session/time_value.h"
 

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <variant>
 
-#include "album/file_name.h"
+#include "session/file_name.h"
 #include "platform/files.h"
 #include "platform/numtext.h"
 #include "session/file_messages.h"
@@ -253,8 +253,8 @@ Outcome FileCommands::reopenWorking(PrepareContext ctx) {
 // open session is touched: a missing or damaged file leaves it as it was.
 ChooserReply FileCommands::checkOpenChoice(const ChooserChoice& choice, std::string& path,
                                            std::string& name) {
-    auto r = album::applyFileNameRule(
-        prompter_, album::chosenPath(choice.folder, platform::trim(choice.name)), ".LX2");
+    auto r = session::applyFileNameRule(
+        prompter_, session::chosenPath(choice.folder, platform::trim(choice.name)), ".LX2");
     if (!r.ok()) {
         if (prompter_.show(messages::invalidFilename()) == Answer::Ok) {
             return ChooserReply::stayOpen(true);
@@ -333,9 +333,9 @@ Outcome FileCommands::save() {
 
 ChooserReply FileCommands::checkSaveAsChoice(const ChooserChoice& choice, std::string& path,
                                              std::string& name, bool& itself) {
-    auto r = album::applyFileNameRule(prompter_,
-                                      album::chosenPath(choice.folder, platform::trim(choice.name)),
-                                      ".LX2", album::NameCheck::SaveAs);
+    auto r = session::applyFileNameRule(prompter_,
+                                      session::chosenPath(choice.folder, platform::trim(choice.name)),
+                                      ".LX2", session::NameCheck::SaveAs);
     if (!r.ok()) return ChooserReply::stayOpen(true);
     if (sameAsWorking(r.path)) {
         itself = true;

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "album/file_name.h"
+#include "session/file_name.h"
 #include "platform/files.h"
 #include "platform/numtext.h"
 #include "session/file_commands.h"
@@ -54,9 +54,9 @@ ChooserReply FileCommands::renameChoice(const ChooserChoice& choice, bool& renam
     }
     // A renamed file keeps its kind: the new name gets the selected file's
     // extension unless it is typed with it.
-    const std::string ext = album::extensionOf(selected);
-    auto src = album::applyFileNameRule(prompter_, album::chosenPath(choice.folder, selected), ext,
-                                        album::NameCheck::RenameFile);
+    const std::string ext = session::extensionOf(selected);
+    auto src = session::applyFileNameRule(prompter_, session::chosenPath(choice.folder, selected), ext,
+                                        session::NameCheck::RenameFile);
     if (!src.ok()) return ChooserReply::stayOpen(true);
     bool missing = false;
     std::string error;
@@ -69,8 +69,8 @@ ChooserReply FileCommands::renameChoice(const ChooserChoice& choice, bool& renam
         return ChooserReply::stayOpen(true);
     }
 
-    auto dst = album::checkFileName(album::chosenPath(choice.folder, platform::trim(choice.rename)),
-                                    ext, album::NameCheck::RenameFile);
+    auto dst = session::checkFileName(session::chosenPath(choice.folder, platform::trim(choice.rename)),
+                                    ext, session::NameCheck::RenameFile);
     if (!dst.ok()) {
         prompter_.show(dst.message ? *dst.message : messages::renameAsNotAcceptable());
         return ChooserReply::stayOpen(true);
@@ -131,12 +131,12 @@ ChooserReply FileCommands::deleteChoice(const ChooserChoice& choice, bool& delet
                                         bool& closedSession) {
     const std::string name = platform::trim(choice.name);
     if (name.empty()) return ChooserReply::stayOpen();
-    if (album::isReservedSessionName(name)) {
+    if (session::isReservedSessionName(name)) {
         prompter_.show(messages::cannotDeleteNew());
         return ChooserReply::stayOpen(true);
     }
-    auto r = album::applyFileNameRule(prompter_, album::chosenPath(choice.folder, name),
-                                      album::extensionOf(name));
+    auto r = session::applyFileNameRule(prompter_, session::chosenPath(choice.folder, name),
+                                      session::extensionOf(name));
     if (!r.ok()) return ChooserReply::stayOpen(true);
     bool missing = false;
     std::string error;

@@ -1,6 +1,6 @@
 #include "session/prepare.h"
 
-#include "editing/segment_code.h"
+#include "session/segment_code.h"
 
 namespace lumivex::session {
 
@@ -19,7 +19,7 @@ void prepareRecord(SegmentRecord& r, int n, PrepareContext& ctx) {
         if (!ctx.firstMarked) ctx.firstMarked = n;
         ctx.softStartRequest = false;
     }
-    editing::applyCode(r);
+    session::applyCode(r);
 }
 
 void prepareRecords(std::vector<SegmentRecord>& records, PrepareContext& ctx) {

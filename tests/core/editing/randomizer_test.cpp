@@ -6,7 +6,7 @@
 #include <limits>
 #include <set>
 
-#include "editing/segment_code.h"
+#include "session/segment_code.h"
 #include "session/session_file.h"
 #include "session/time_value.h"
 #include "test_support.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editing/segment_code.h"
+#include "session/segment_code.h"
 #include "platform/bytes.h"
 #include "session/session_file.h"
 #include "test_support.h"
@@ -83,7 +83,7 @@ TEST(OldFormat, SessionOfSeventyBytesBecomesTwoPreparedRegularSegments) {
         EXPECT_EQ(r.FinFreq1, r.FinFreq2);
         EXPECT_EQ(r.Codes[9] & ~0x0C, 0) << "no dual LFOs, no dual binaural beats";
         SegmentRecord recoded = r;
-        editing::applyCode(recoded);
+        session::applyCode(recoded);
         recoded.Codes[9] &= 0x0C;
         EXPECT_EQ(r.Codes, recoded.Codes) << "code bytes rebuilt from the fields";
     }

@@ -1,4 +1,4 @@
-#include "editing/segment_code.h"
+#include "session/segment_code.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,7 @@
 #include "platform/numtext.h"
 #include "session/time_value.h"
 
-namespace lumivex::editing {
-using session::CodeBytes;
-using session::SegmentRecord;
+namespace lumivex::session {
 
 int freqTenths(float hz) {
     if (!std::isfinite(hz)) return 5;
@@ -53,4 +51,4 @@ void applyCode(SegmentRecord& record, const std::optional<FlagBytes>& fromBoxes)
     record.Codes = buildCode(record, fromBoxes);
 }
 
-}  // namespace lumivex::editing
+}  // namespace lumivex::session

@@ -1,10 +1,10 @@
-#include "editing/segment_code.h"
+#include "session/segment_code.h"
 
 #include <gtest/gtest.h>
 
 #include "test_support.h"
 
-namespace lumivex::editing {
+namespace lumivex::session {
 namespace {
 using session::CodeBytes;
 using session::SegmentRecord;
@@ -98,4 +98,4 @@ TEST(SegmentCode, ValuesFromDamagedFilesAreClampedForCodingOnly) {
 }
 
 }  // namespace
-}  // namespace lumivex::editing
+}  // namespace lumivex::session

@@ -7,7 +7,7 @@
 
 #include "platform/prompter.h"
 
-namespace lumivex::album {
+namespace lumivex::session {
 
 // How a full path is recognised: a drive letter path ("C:\...") on Windows, an
 // absolute path on POSIX systems.
@@ -57,4 +57,4 @@ platform::Message noDriveMessage(PathStyle style);
 platform::Message reservedSaveAsMessage();
 platform::Message reservedRenameMessage();
 
-}  // namespace lumivex::album
+}  // namespace lumivex::session

@@ -5,7 +5,7 @@
 
 #include "session/segment_record.h"
 
-namespace lumivex::editing {
+namespace lumivex::session {
 
 // Option bytes rebuilt from the editor's boxes (Codes[7], Codes[8] and the
 // option bits 0-1 of Codes[9]).
@@ -24,12 +24,12 @@ int pitchTens(std::int16_t pitch);              // pitch / 10, clamped to 4..60
 // The code-building rule: the twelve device bytes of a regular segment. With
 // no flag bytes given, the record's own option flags stay (only bits 2-3 of
 // Codes[9] change); with flag bytes, Codes[7..9] are rebuilt from them.
-session::CodeBytes buildCode(const session::SegmentRecord& record,
+CodeBytes buildCode(const SegmentRecord& record,
                          const std::optional<FlagBytes>& fromBoxes = std::nullopt);
 
 // Runs the rule on the record in place, taking Codes[0..6], Codes[9] and
 // Codes[10..11] (and with flag bytes Codes[7..8]) from its result.
-void applyCode(session::SegmentRecord& record,
+void applyCode(SegmentRecord& record,
                const std::optional<FlagBytes>& fromBoxes = std::nullopt);
 
-}  // namespace lumivex::editing
+}  // namespace lumivex::session

@@ -1,10 +1,10 @@
-#include "album/file_name.h"
+#include "session/file_name.h"
 
 #include <gtest/gtest.h>
 
 #include "test_support.h"
 
-namespace lumivex::album {
+namespace lumivex::session {
 namespace {
 
 struct RuleCase {
@@ -109,4 +109,4 @@ TEST(FileNameRule, ReservedNamesAndExtensions) {
 }
 
 }  // namespace
-}  // namespace lumivex::album
+}  // namespace lumivex::session

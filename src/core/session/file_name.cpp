@@ -1,8 +1,8 @@
-#include "album/file_name.h"
+#include "session/file_name.h"
 
 #include "platform/numtext.h"
 
-namespace lumivex::album {
+namespace lumivex::session {
 using platform::Buttons;
 using platform::Icon;
 using platform::Message;
@@ -114,4 +114,4 @@ bool isReservedAlbumName(std::string_view fileName) {
     return platform::iequals(fileName, "NEW.LA2");
 }
 
-}  // namespace lumivex::album
+}  // namespace lumivex::session
