@@ -3,15 +3,40 @@
 #include <QFont>
 #include <QMessageBox>
 #include <cstdio>
+#include <cstring>
 
 #include "app_context.h"
+#include "lumivex_version.h"
 #include "main_window.h"
 #include "qt_page_sink.h"
 #include "session/startup.h"
 
 using namespace lumivex;
 
+namespace {
+
+const char* kUsage =
+    "usage: lumivex [--app-dir DIR]\n"
+    "       lumivex --version\n\n"
+    "The Lumivex Session Editor.\n"
+    "  --app-dir DIR  the program's own folder (settings, clipboard, scratch files);\n"
+    "                 default $LUMIVEX_HOME, else the per-user data folder\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Answered before the toolkit starts, so they work without a display.
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("lumivex %.*s\n", static_cast<int>(platform::kVersion.size()),
+                        platform::kVersion.data());
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
     QApplication application(argc, argv);
     QApplication::setOrganizationName("Lumivex");
     QApplication::setApplicationName("lumivex");
