@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 
@@ -16,9 +17,10 @@ using namespace lumivex;
 namespace {
 
 const char* kUsage =
-    "usage: lumivex [--app-dir DIR]\n"
+    "usage: lumivex [--app-dir DIR] [FILE]\n"
     "       lumivex --version\n\n"
-    "The Lumivex Session Editor.\n"
+    "The Lumivex Session Editor. FILE is opened at start: a session (.LX2), or an\n"
+    "album (.LA2) in the Session Manager.\n"
     "  --app-dir DIR  the program's own folder (settings, clipboard, scratch files);\n"
     "                 default $LUMIVEX_HOME, else the per-user data folder\n";
 
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName("Lumivex");
     QApplication::setApplicationName("lumivex");
     QApplication::setApplicationDisplayName(session::kAppTitle);
+    // The installed desktop entry: its icon and name go with the window.
+    QApplication::setDesktopFileName("com.lumivex.SessionEditor");
 
     QString error;
     auto folder = ui::resolveAppFolder(QApplication::arguments(), &error);
@@ -64,5 +68,9 @@ int main(int argc, char** argv) {
     app.messageBoxes.setParent(&window);
     window.restorePosition();
     window.show();
+    // Once the window shows: its messages and dialogs then have their owner.
+    if (auto file = ui::fileArgument(QApplication::arguments())) {
+        QTimer::singleShot(0, &window, [&window, path = *file] { window.openGivenFile(path); });
+    }
     return application.exec();
 }
