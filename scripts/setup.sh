@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   poppler-utils srecord socat xvfb xauth
+  desktop-file-utils appstream shared-mime-info libxml2-utils libglib2.0-bin
 )
 
 missing_packages() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "lumivex_version.h"
 
 using namespace lumivex;
 using namespace lumivex::cli;
@@ -12,7 +13,8 @@ namespace {
 
 void printOverview(const Registry& registry) {
     std::cout << "lumivex-cli: edit, inspect and send Lumivex sessions from the command line.\n\n"
-                 "usage: lumivex-cli [--app-dir DIR] [--yes|--no] COMMAND [ARGS]\n\n"
+                 "usage: lumivex-cli [--app-dir DIR] [--yes|--no] COMMAND [ARGS]\n"
+                 "       lumivex-cli --version\n\n"
                  "Global options:\n"
                  "  --app-dir DIR  the program's own folder (settings, clipboard, scratch files);\n"
                  "                 default $LUMIVEX_HOME, else the per-user data folder\n"
@@ -59,6 +61,9 @@ int main(int argc, char** argv) {
             policy = StderrPrompter::Policy::No;
         } else if (a == "--help" || a == "-h") {
             help = true;
+        } else if (a == "--version") {
+            std::cout << "lumivex-cli " << platform::kVersion << "\n";
+            return kOk;
         } else {
             rest.push_back(a);
         }

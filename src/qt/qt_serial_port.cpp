@@ -3,7 +3,9 @@
 #include <QSerialPortInfo>
 #include <QtGlobal>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/files.h"
 #include "platform/numtext.h"
@@ -13,6 +15,9 @@
 #include <termios.h>
 
 #include <cerrno>
+#endif
+#ifdef Q_OS_UNIX
+#include <unistd.h>
 #endif
 
 namespace lumivex::qt {
@@ -24,15 +29,41 @@ int devicePriority(const std::string& path) {
     if (path.find("ttyACM") != std::string::npos) return 1;
     return 2;
 }
+
+// The system's description of a device given by any path to it (a link in
+// /dev/serial/by-id, say).
+std::string descriptionOf(const std::string& device, const std::vector<PortMap::SystemPort>& ports) {
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(device, ec);
+    for (const auto& p : ports)
+        if (p.path == device || (!ec && p.path == real.string())) return p.description;
+    return {};
+}
+
+int systemAccessError(const std::string& device) {
+#ifdef Q_OS_UNIX
+    if (::access(device.c_str(), R_OK | W_OK) != 0) return errno;
+#else
+    (void)device;
+#endif
+    return 0;
+}
 }  // namespace
 
 PortMap PortMap::detect() {
+    std::vector<SystemPort> ports;
+    for (const auto& info : QSerialPortInfo::availablePorts())
+        ports.push_back({info.systemLocation().toStdString(), info.description().toStdString()});
+    return fromPorts(ports);
+}
+
+PortMap PortMap::fromPorts(const std::vector<SystemPort>& ports) {
     PortMap map;
 #ifdef Q_OS_WIN
     for (int i = 0; i < kSlots; ++i) map.devices_[static_cast<std::size_t>(i)] = "COM" + std::to_string(i + 1);
 #else
     std::vector<std::string> found;
-    for (const auto& info : QSerialPortInfo::availablePorts()) found.push_back(info.systemLocation().toStdString());
+    for (const auto& p : ports) found.push_back(p.path);
     std::stable_sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
         int pa = devicePriority(a), pb = devicePriority(b);
         if (pa != pb) return pa < pb;
@@ -47,6 +78,7 @@ PortMap PortMap::detect() {
     for (int i = 1; i <= kSlots; ++i) {
         std::string name = "LUMIVEX_COM" + std::to_string(i);
         if (const char* v = std::getenv(name.c_str()); v && *v) map.setDevice(i, v);
+        map.setDescription(i, descriptionOf(map.device(i), ports));
     }
     return map;
 }
@@ -58,7 +90,19 @@ const std::string& PortMap::device(int number) const {
 }
 
 void PortMap::setDevice(int number, std::string path) {
-    if (number >= 1 && number <= kSlots) devices_[static_cast<std::size_t>(number - 1)] = std::move(path);
+    if (number < 1 || number > kSlots) return;
+    devices_[static_cast<std::size_t>(number - 1)] = std::move(path);
+    descriptions_[static_cast<std::size_t>(number - 1)].clear();
+}
+
+const std::string& PortMap::description(int number) const {
+    static const std::string none;
+    if (number < 1 || number > kSlots) return none;
+    return descriptions_[static_cast<std::size_t>(number - 1)];
+}
+
+void PortMap::setDescription(int number, std::string text) {
+    if (number >= 1 && number <= kSlots) descriptions_[static_cast<std::size_t>(number - 1)] = std::move(text);
 }
 
 std::optional<int> PortMap::slotName(const std::string& text) {
@@ -68,7 +112,8 @@ std::optional<int> PortMap::slotName(const std::string& text) {
     return std::nullopt;
 }
 
-QtSerialPort::QtSerialPort(PortMap map, QObject* parent) : QObject(parent), map_(std::move(map)) {
+QtSerialPort::QtSerialPort(PortMap map, QObject* parent)
+    : QObject(parent), accessError(systemAccessError), map_(std::move(map)) {
     connect(&serial_, &QSerialPort::readyRead, this, &QtSerialPort::readChunks);
     connect(&serial_, &QSerialPort::errorOccurred, this, &QtSerialPort::onError);
 }
@@ -81,7 +126,8 @@ std::string QtSerialPort::describe(int number) const {
     std::string name = "COM" + std::to_string(number);
     const std::string& dev = map_.device(number);
     if (dev.empty() || dev == name) return name;
-    return name + " (" + dev + ")";
+    const std::string& what = map_.description(number);
+    return name + " (" + dev + (what.empty() ? "" : ", " + what) + ")";
 }
 
 platform::OpenError QtSerialPort::open(int number, std::string_view settingsText) {
@@ -94,6 +140,12 @@ platform::OpenError QtSerialPort::open(int number, std::string_view settingsText
     if (dev.empty() || !settings) {
         errorText_ = "Invalid port number";
         return platform::OpenError::InvalidPort;
+    }
+    // Asked before opening: Qt reports a device locked by another program as
+    // a permission error too, and only the system tells the two apart.
+    if (accessError && accessError(dev) == EACCES) {
+        errorText_ = platform::systemErrorText(EACCES);
+        return platform::OpenError::PermissionDenied;
     }
     serial_.setPortName(QString::fromStdString(dev));
     serial_.setBaudRate(settings->baud);

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSerialPort>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,17 +21,30 @@ class PortMap {
 public:
     static constexpr int kSlots = 4;
 
+    // A serial device as the system lists it: its path and what it is ("FT232R
+    // USB UART" for a USB adapter; empty for most built-in ports).
+    struct SystemPort {
+        std::string path;
+        std::string description;
+    };
+
     // The machine's devices, then the environment's overrides.
     static PortMap detect();
+    // The same from a given list of devices.
+    static PortMap fromPorts(const std::vector<SystemPort>& ports);
 
     const std::string& device(int number) const;
+    // Setting a device forgets the description of the one before.
     void setDevice(int number, std::string path);
+    const std::string& description(int number) const;
+    void setDescription(int number, std::string text);
 
     // "COM2" (any case) names slot 2; anything else is a device path.
     static std::optional<int> slotName(const std::string& text);
 
 private:
     std::array<std::string, kSlots> devices_;
+    std::array<std::string, kSlots> descriptions_;
 };
 
 // The serial port on QSerialPort: nine-byte receive notifications, DTR and
@@ -58,6 +72,11 @@ public:
     bool lost() const override { return lost_; }
 
     PortMap& map() { return map_; }
+
+    // Why this user may not open `device`: the system's error number of an
+    // access test, 0 when allowed. The system's own is the default; tests put
+    // one here that refuses, since root is never refused.
+    std::function<int(const std::string& device)> accessError;
 
 private:
     void readChunks();

@@ -16,8 +16,10 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "image_decoder.h"
+#include "lumivex_version.h"
 #include "platform/files.h"
 #include "sensor_player.h"
 #include "sim_device.h"
@@ -32,7 +34,8 @@ void onSignal(int) { gStop = 1; }
 const char* kUsage =
     "usage: lumivex-sim [--device PATH] [--baud 4800|19200] [--log FILE] [--state FILE]\n"
     "                   [--sensor-every MS [--sensor-kind summed|plain]] [--sensor-script FILE]\n"
-    "       lumivex-sim --decode IMAGE --base ADDR [--utility]\n\n"
+    "       lumivex-sim --decode IMAGE --base ADDR [--utility]\n"
+    "       lumivex-sim --version\n\n"
     "Without --device a pseudo-terminal is opened; the first line on standard output is\n"
     "the path the program should use as its port (e.g. LUMIVEX_COM2=/dev/pts/5).\n"
     "--log writes one JSON line per frame received (kind, code, payload, check word valid);\n"
@@ -152,6 +155,10 @@ void writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << "lumivex-sim " << platform::kVersion << "\n";
+        return 0;
+    }
     Options o;
     if (!parseArgs(argc, argv, o)) {
         std::cerr << kUsage;

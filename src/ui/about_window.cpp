@@ -9,18 +9,17 @@
 #include <QSysInfo>
 #include <QVBoxLayout>
 
+#include "lumivex_version.h"
 #include "panel_caption.h"
 #include "platform/prompter.h"
 #include "session/startup.h"
 #include "special_panel_util.h"
 
-#ifndef LUMIVEX_VERSION
-#define LUMIVEX_VERSION "0.0.0"
-#endif
-
 namespace lumivex::ui {
 
-QString programVersion() { return QStringLiteral(LUMIVEX_VERSION); }
+QString programVersion() {
+    return QString::fromUtf8(platform::kVersion.data(), static_cast<qsizetype>(platform::kVersion.size()));
+}
 
 AboutWindow::AboutWindow(platform::Prompter& prompter, QWidget* parent) : QDialog(parent) {
     setObjectName("frmAbout");

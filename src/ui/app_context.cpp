@@ -31,6 +31,21 @@ std::optional<platform::AppFolder> resolveAppFolder(const QStringList& arguments
     return folder;
 }
 
+std::optional<QString> fileArgument(const QStringList& arguments) {
+    bool options = true;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (options && a == "--") {
+            options = false;
+        } else if (options && a == "--app-dir") {
+            ++i;
+        } else if (!options || !a.startsWith('-') || a == "-") {
+            return a;
+        }
+    }
+    return std::nullopt;
+}
+
 bool ProcessLauncher::startDetached(const std::filesystem::path& program,
                                     const std::filesystem::path& workingDir, std::string* error) {
     const QString path = QString::fromStdString(program.string());

@@ -45,6 +45,9 @@ public:
 // Resolves the application folder from --app-dir, LUMIVEX_HOME or the per-user
 // data folder.
 std::optional<platform::AppFolder> resolveAppFolder(const QStringList& arguments, QString* error);
+// The file named on the command line: the first argument that is neither an
+// option nor the value of --app-dir (everything after "--" is a file).
+std::optional<QString> fileArgument(const QStringList& arguments);
 
 // Twips (the unit of stored window positions) and pixels at the screen's DPI.
 double pixelsToTwips(int pixels, double dpi);

@@ -92,6 +92,10 @@ public:
     void hideSession();
     // Runs a toolbar button as a click with the given mouse button (1 left, 2 right).
     void toolbarClick(int index, int button);
+    // A file named on the command line or handed over by a file manager: an
+    // album (".LA2") opens the Session Manager with it loaded; anything else
+    // is opened as a session through Open's checks, questions and backup.
+    void openGivenFile(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

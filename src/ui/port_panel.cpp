@@ -30,6 +30,11 @@ PortPanel::PortPanel(link::Link& link, link::PortPanel& model, QWidget* parent)
         options_[static_cast<std::size_t>(i)] = option;
         v->addWidget(option);
     }
+    advice_ = new QLabel(this);
+    advice_->setObjectName("lblPortAdvice");
+    advice_->setWordWrap(true);
+    advice_->hide();
+    v->addWidget(advice_);
     okay_ = new QPushButton(tr("Okay"), this);
     okay_->setObjectName("Command2");
     okay_->setDefault(true);
@@ -64,11 +69,17 @@ void PortPanel::showModel() {
     for (int i = 0; i < link::PortPanel::kPorts; ++i) {
         QRadioButton* option = options_[static_cast<std::size_t>(i)];
         const std::string& text = model_.optionCaption(i);
-        option->setText(text.empty() ? QString("COM%1").arg(i + 1) : QString::fromStdString(text));
+        QString caption = text.empty() ? QString("COM%1").arg(i + 1) : QString::fromStdString(text);
+        if (model_.denied(i)) caption += tr(" - no permission");
+        option->setText(caption);
+        option->setToolTip(model_.denied(i) ? QString::fromStdString(model_.advice()) : QString());
         option->setVisible(model_.shown(i));
         option->setEnabled(model_.offered(i));
         option->setChecked(model_.selected(i));
     }
+    const QString advice = QString::fromStdString(model_.advice());
+    advice_->setText(advice.isEmpty() ? QString() : tr("No permission to open the marked ports. ") + advice);
+    advice_->setVisible(!advice.isEmpty());
     const bool wasHidden = isHidden();
     setVisible(model_.visible());
     if (wasHidden && !isHidden()) revealInView(this);

@@ -29,6 +29,8 @@ class PortPanel : public QFrame {
     QLabel* caption() const { return caption_; }
     QRadioButton* option(int index) const { return options_.at(static_cast<std::size_t>(index)); }
     QPushButton* okay() const { return okay_; }
+    // Under the options: what to do about ports this user may not open.
+    QLabel* advice() const { return advice_; }
 
   signals:
     // The user chose port `number` (1..4).
@@ -42,6 +44,7 @@ class PortPanel : public QFrame {
     link::PortPanel& model_;
     QLabel* caption_;
     std::array<QRadioButton*, link::PortPanel::kPorts> options_{};
+    QLabel* advice_;
     QPushButton* okay_;
 };
 

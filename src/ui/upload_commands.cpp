@@ -1,13 +1,16 @@
 #include "upload_commands.h"
 
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
+#include <cerrno>
 
 #include "album/code_upload.h"
 #include "session/file_name.h"
 #include "album/session_upload.h"
 #include "album/srec_converter.h"
 #include "file_manager_window.h"
+#include "platform/files.h"
 #include "platform/numtext.h"
 #include "qt_text.h"
 
@@ -119,9 +122,16 @@ void UploadCommands::showStopped() {
 
 // ---- Session Manager -------------------------------------------------------------
 
-void UploadCommands::sessionManager() {
+void UploadCommands::sessionManager(const fs::path& album) {
     if (running_ || fm_.isVisible()) return;
     const Busy busy(running_);
+    // A named album that is not there would start a new, empty one silently.
+    std::error_code ec;
+    if (!album.empty() && !fs::exists(album, ec)) {
+        app_.prompter().show({"", {platform::systemErrorText(ENOENT), album.string()},
+                              platform::Buttons::Ok, platform::Icon::Exclamation});
+        return;
+    }
     if (app_.table.isOpen() && app_.table.dirty() &&
         app_.prompter().show(unsavedSessionMessage()) != Answer::Yes)
         return;
@@ -137,8 +147,16 @@ void UploadCommands::sessionManager() {
     setup.title = includeFile_ ? "Make an Include File from Session Data"
                                : "UpLoad Session Data to Lumivex Unit";
     setup.pattern = kAlbumPattern;
-    setup.folder = startFolder();
-    setup.name = std::string();
+    setup.folder = album.empty() ? startFolder() : album.parent_path();
+    setup.name = album.empty() ? std::string() : album.filename().string();
+    if (!album.empty()) {
+        // Opened as a double-click on the album in the dialog opens it.
+        QTimer::singleShot(0, &fm_, [this] {
+            if (!fm_.isVisible() || fm_.mode() != ChooserMode::OpenNewAlbum) return;
+            fm_.setMode(ChooserMode::OpenAlbum);
+            fm_.pressAction();
+        });
+    }
     runDialog(setup, [this](const ChooserChoice& choice) { return albumAction(choice); });
     // The include file never opened the port: one opened by real-time
     // viewing stays as it is.

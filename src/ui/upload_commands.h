@@ -35,7 +35,10 @@ class UploadCommands {
 
     // "Session Manager": builds or loads an album and sends it to the Utility
     // or Primary area, or, with the include-file flag, writes its include file.
-    void sessionManager();
+    // With `album` (a file named on the command line or handed over by a file
+    // manager) the dialog opens with that album loaded, as if the user had
+    // opened it there; one that does not exist is reported instead.
+    void sessionManager(const std::filesystem::path& album = {});
     // Set by toolbar button 6 (its extended flag) and by "Make Session Include
     // File"; "Session Manager" from the menu leaves it as it is.
     void setIncludeFileFlag(bool on) { includeFile_ = on; }

@@ -17,3 +17,8 @@ set_tests_properties(e2e_link PROPERTIES TIMEOUT 60)
 add_test(NAME e2e_port_lost COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/port_lost_e2e_test.sh
          $<TARGET_FILE:lumivex-cli> $<TARGET_FILE:lumivex-sim>)
 set_tests_properties(e2e_port_lost PROPERTIES TIMEOUT 120)
+
+# A port the user may not open, told by the command-line tool.
+add_test(NAME cli_port_permission COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/port_permission_cli_test.sh
+         $<TARGET_FILE:lumivex-cli>)
+set_tests_properties(cli_port_permission PROPERTIES TIMEOUT 60)

@@ -1,5 +1,6 @@
 # Window tests of the device panels (lumivex_ui_test(name)).
 lumivex_ui_test(device_panels_test)
+lumivex_ui_test(serial_port_access_test)
 lumivex_ui_test(main_window_views_test)
 # The table's row count on screens of other heights.
 foreach(screen tall medium)

@@ -36,7 +36,10 @@ bool Link::openCommPort(bool quietRepeat) {
         // The port stays closed. Say so once, rather than let every packet of
         // the operation vanish in the drain unnoticed.
         if (!quietRepeat || !failureShown_) {
-            prompter_.show(errorBox({port_.errorText(), port_.describe(commPortNum_)}));
+            std::vector<std::string> lines{port_.errorText(), port_.describe(commPortNum_)};
+            if (error == platform::OpenError::PermissionDenied)
+                lines.emplace_back(platform::kPortPermissionAdvice);
+            prompter_.show(errorBox(std::move(lines)));
         }
         failureShown_ = true;
         return false;

@@ -8,6 +8,7 @@ bool PortPanel::probe(Link& link) {
     shown_.fill(false);
     offered_.fill(false);
     selected_.fill(false);
+    denied_.fill(false);
     visible_ = true;
     changed();
     // A short pause lets the panel appear before the opens, which may take a
@@ -25,6 +26,7 @@ bool PortPanel::probe(Link& link) {
         if (error == platform::OpenError::AlreadyOpen || error == platform::OpenError::InvalidPort) {
             offered_[i] = false;
         } else {
+            denied_[i] = error == platform::OpenError::PermissionDenied;
             offered_[i] = true;
             selected_[i] = (n == link.commPortNum());
             if (port.isOpen()) port.close();
@@ -35,6 +37,12 @@ bool PortPanel::probe(Link& link) {
     probing_ = false;
     changed();
     return true;
+}
+
+std::string PortPanel::advice() const {
+    for (bool d : denied_)
+        if (d) return std::string(platform::kPortPermissionAdvice);
+    return {};
 }
 
 void PortPanel::choose(Link& link, int index) {

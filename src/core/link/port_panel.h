@@ -29,6 +29,11 @@ public:
     bool shown(int i) const { return shown_.at(static_cast<std::size_t>(i)); }
     bool offered(int i) const { return offered_.at(static_cast<std::size_t>(i)); }
     bool selected(int i) const { return selected_.at(static_cast<std::size_t>(i)); }
+    // The port's device exists but this user may not open it. It is still
+    // offered (the user may be about to fix that), and marked.
+    bool denied(int i) const { return denied_.at(static_cast<std::size_t>(i)); }
+    // What to do about denied ports; empty when none is.
+    std::string advice() const;
     // "COM1 (/dev/ttyUSB0)": the caption of option i.
     const std::string& optionCaption(int i) const { return captions_.at(static_cast<std::size_t>(i)); }
 
@@ -45,6 +50,7 @@ private:
     std::array<bool, kPorts> shown_{};
     std::array<bool, kPorts> offered_{};
     std::array<bool, kPorts> selected_{};
+    std::array<bool, kPorts> denied_{};
     std::array<std::string, kPorts> captions_{};
 };
 

@@ -29,7 +29,14 @@ enum class OpenError {
     AlreadyOpen,  // the port is in use
     InvalidPort,  // no device behind this port number
     Other,        // anything else (the system's text says what)
+    // The user may not open the device: on Linux serial devices belong to
+    // the group "dialout", which a new user is not in.
+    PermissionDenied,
 };
+
+// What a user refused a port for lack of permission is told to do.
+inline constexpr std::string_view kPortPermissionAdvice =
+    "Add your user to the 'dialout' group and log in again.";
 
 // Speed and framing as the settings text gives them: "4800,N,8,1".
 struct PortSettings {

@@ -261,29 +261,46 @@ ChooserReply FileCommands::checkOpenChoice(const ChooserChoice& choice, std::str
         }
         return ChooserReply::cancelled();
     }
-    std::error_code ec;
-    if (!fs::exists(r.path, ec)) {
-        prompter_.show(messages::missingOnOpen(platform::systemErrorText(ENOENT)));
-        return ChooserReply::stayOpen(true);
-    }
-    SessionFile probe;
-    std::string error;
-    if (!probe.open(r.path, &error)) {
-        showSystemError(error);
-        return ChooserReply::stayOpen(true);
-    }
-    if (!isValidSessionLength(probe.length())) {
-        prompter_.show(badSessionFileMessage());
-        return ChooserReply::stayOpen(true);
-    }
-    // A file that a command is changing right now is not taken from it.
-    if (table_.claimedElsewhere(r.path)) {
-        prompter_.show(messages::openElsewhere(r.fileName));
-        return ChooserReply::stayOpen(true);
-    }
+    if (!checkSessionToOpen(r.path, r.fileName)) return ChooserReply::stayOpen(true);
     path = r.path;
     name = r.fileName;
     return ChooserReply::done();
+}
+
+// The file to open is checked before the open session is touched: a missing
+// or damaged file leaves it as it was.
+bool FileCommands::checkSessionToOpen(const std::string& path, const std::string& fileName) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        prompter_.show(messages::missingOnOpen(platform::systemErrorText(ENOENT)));
+        return false;
+    }
+    SessionFile probe;
+    std::string error;
+    if (!probe.open(path, &error)) {
+        showSystemError(error);
+        return false;
+    }
+    if (!isValidSessionLength(probe.length())) {
+        prompter_.show(badSessionFileMessage());
+        return false;
+    }
+    // A file that a command is changing right now is not taken from it.
+    if (table_.claimedElsewhere(path)) {
+        prompter_.show(messages::openElsewhere(fileName));
+        return false;
+    }
+    return true;
+}
+
+// Open's steps once the file is known to be usable: the save question of the
+// open session, the backup, and every record prepared.
+Outcome FileCommands::openChecked(const std::string& path, const std::string& fileName) {
+    if (!settleOpenSession("Open File")) return Outcome::Cancelled;
+    if (!openAsWorking(path, fileName)) return Outcome::Failed;
+    table_.prepareAll(softStart());
+    afterOpen();
+    return Outcome::Done;
 }
 
 Outcome FileCommands::open() {
@@ -301,11 +318,28 @@ Outcome FileCommands::open() {
         chooser_.run(setup, [&](const ChooserChoice& c) { return checkOpenChoice(c, path, name); });
     rememberFolder(result);
     if (!result.done) return Outcome::Cancelled;
-    if (!settleOpenSession("Open File")) return Outcome::Cancelled;
-    if (!openAsWorking(path, name)) return Outcome::Failed;
-    table_.prepareAll(softStart());
-    afterOpen();
-    return Outcome::Done;
+    return openChecked(path, name);
+}
+
+Outcome FileCommands::openPath(const fs::path& given) {
+    std::error_code ec;
+    const fs::path full = fs::absolute(given, ec).lexically_normal();
+    const std::string name = full.filename().string();
+    // Only a session file by its name is opened: Open writes every record
+    // back, which would damage any other file whose length happens to fit.
+    if (name.size() <= 4 || !platform::iendsWith(name, ".LX2")) {
+        prompter_.show(messages::notASessionFile(name.empty() ? given.string() : name));
+        return Outcome::Refused;
+    }
+    if (!checkSessionToOpen(full.string(), name)) return Outcome::Failed;
+    const Outcome outcome = openChecked(full.string(), name);
+    if (outcome == Outcome::Done) {
+        // The dialogs start where the file came from; a reopen asked for
+        // before belonged to the session now closed.
+        sessionFolder_ = full.parent_path();
+        reopenRequested_ = false;
+    }
+    return outcome;
 }
 
 // ---- Save, Save As ----

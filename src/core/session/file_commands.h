@@ -66,6 +66,13 @@ class FileCommands {
 
     // Open: the reopen path when a reopen was requested, else the dialog.
     Outcome open();
+    // Open of a file named outside the dialog (on the command line, or handed
+    // over by a file manager): the checks of a choice in the dialog, then the
+    // save question of the open session and the backup, as Open. The file is
+    // taken as named (relative to the current folder); one that is not a
+    // session file, or cannot be opened, is reported and the open session
+    // stays as it was.
+    Outcome openPath(const std::filesystem::path& path);
     // Makes the next Open reopen the working file without the dialog.
     void requestReopen() { reopenRequested_ = true; }
     bool reopenRequested() const { return reopenRequested_; }
@@ -131,6 +138,8 @@ class FileCommands {
     void showSystemError(const std::string& text);
     bool sameAsWorking(const std::filesystem::path& path) const;
 
+    bool checkSessionToOpen(const std::string& path, const std::string& fileName);
+    Outcome openChecked(const std::string& path, const std::string& fileName);
     platform::ChooserReply checkOpenChoice(const platform::ChooserChoice& choice, std::string& path,
                                            std::string& name);
     platform::ChooserReply checkSaveAsChoice(const platform::ChooserChoice& choice,

@@ -28,6 +28,13 @@ Message openElsewhere(const std::string& fileName) {
     return {"File in use", {platform::openElsewhereText(fileName)}, Buttons::Ok, Icon::Exclamation};
 }
 
+Message notASessionFile(const std::string& fileName) {
+    return {"Open File",
+            {"'" + fileName + "' is not a session file.", "Session files end in \".LX2\"."},
+            Buttons::Ok,
+            Icon::Exclamation};
+}
+
 Message overwrite() {
     return {"",
             {"File already exists !", "Do you wish to overwrite it?"},

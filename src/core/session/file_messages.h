@@ -22,6 +22,10 @@ platform::Message cannotDeleteNew();
 platform::Message reallyDelete();
 platform::Message unpackerMissing(const std::string& program);
 platform::Message unpackerFailed(const std::string& systemText);
+// A file named outside the dialog (the command line, a file manager) that is
+// not a session file by its extension: it is never opened, since Open writes
+// every record back.
+platform::Message notASessionFile(const std::string& fileName);
 // A session that another program (a window or a command) is changing.
 platform::Message openElsewhere(const std::string& fileName);
 

@@ -294,6 +294,41 @@ TEST(LinkPortPanel, ProbeOffersPortsThatAreNeitherBusyNorMissing) {
     EXPECT_FALSE(panel.visible());
 }
 
+// A device this user may not open (Linux: not in the group "dialout") is
+// told apart from other failures: the box says what to do, the panel marks it.
+TEST(LinkPortPanel, APortRefusedForPermissionSaysHowToFixIt) {
+    LinkRig rig;
+    auto& l = rig.link();
+    l.setCommPortNum(2);
+    rig.port.openErrors[2] = platform::OpenError::PermissionDenied;
+    rig.port.openErrors[3] = platform::OpenError::Other;
+    l.setCommSpeed(kUploadSpeed);
+    EXPECT_FALSE(l.openCommPort());
+    EXPECT_EQ(rig.prompter.last(),
+              (platform::Message{"ERROR!",
+                                 {"No such file or directory", "COM2 (fake)",
+                                  "Add your user to the 'dialout' group and log in again."},
+                                 platform::Buttons::Ok,
+                                 platform::Icon::Exclamation}));
+    rig.port.openErrors[2] = platform::OpenError::Other;
+    EXPECT_FALSE(l.openCommPort());
+    EXPECT_EQ(rig.prompter.last().lines.size(), 2u);  // no advice for other failures
+
+    rig.port.openErrors[2] = platform::OpenError::PermissionDenied;
+    PortPanel panel;
+    ASSERT_TRUE(panel.probe(l));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(panel.denied(i), i == 1);
+        EXPECT_TRUE(panel.offered(i));
+    }
+    EXPECT_EQ(panel.advice(), "Add your user to the 'dialout' group and log in again.");
+    rig.port.openErrors.clear();
+    ASSERT_TRUE(panel.probe(l));
+    EXPECT_FALSE(panel.denied(1));
+    EXPECT_EQ(panel.advice(), "");
+}
+
 TEST(LinkSettings, PortNumberAndTransferRate) {
     LinkRig rig;
     auto& l = rig.link();
