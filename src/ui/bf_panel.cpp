@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,8 +16,6 @@
 
 namespace lumivex::ui {
 using editing::BfEditor;
-using editing::StoreMode;
-using session::Outcome;
 
 namespace {
 QString latin(const std::string& s) {
@@ -28,32 +25,26 @@ QString latin(const std::string& s) {
 }  // namespace
 
 BfPanel::BfPanel(const session::Settings& settings, SpecialSendFn send, QWidget* parent)
-    : QFrame(parent), editor_(settings.bfBlock), sendFn_(std::move(send)) {
+    : SpecialPanelOf(BfEditor(settings.bfBlock), std::move(send),
+                     {"The Biofeedback segment being edited is no longer",
+                      "where it was in the session table.", "Nothing was written."},
+                     parent) {
     setObjectName("fraQLctrl");
-    setFrameShape(QFrame::StyledPanel);
-    setAutoFillBackground(true);
     // The sensor list's entries get some room around them.
     setStyleSheet(QString::fromLatin1(special::kValueLabelStyle) +
                   "QListWidget#lstSensor::item { padding: 2px 6px; }");
-    auto* v = new QVBoxLayout(this);
-    auto* head = new QHBoxLayout;
-    head->addWidget(special::boldLabel(tr("Biofeedback Control Segment"), this));
-    head->addStretch();
-    segment_ = new QLabel(this);
-    segment_->setObjectName("lblQLsegNum");
-    head->addWidget(segment_);
-    v->addLayout(head);
+    addHead(tr("Biofeedback Control Segment"), "lblQLsegNum");
 
     auto* columns = new QGridLayout;
     columns->setHorizontalSpacing(6);
     columns->setVerticalSpacing(3);
     buildColumns(columns);
-    v->addLayout(columns);
+    body()->addLayout(columns);
     auto* sens = new QGridLayout;
     sens->setHorizontalSpacing(6);
     sens->setVerticalSpacing(3);
     buildSensitivities(sens);
-    v->addLayout(sens);
+    body()->addLayout(sens);
 
     extraOpener_ = new ClickLabel(tr(editing::bf_captions::kAdditional), this);
     extraOpener_->setObjectName("lblAddCtrls");
@@ -66,9 +57,9 @@ BfPanel::BfPanel(const session::Settings& settings, SpecialSendFn send, QWidget*
             okay_->setFocus();
         }
     });
-    v->addWidget(extraOpener_, 0, Qt::AlignLeft);
-    v->addWidget(buildAdditional());
-    v->addLayout(buildButtons());
+    body()->addWidget(extraOpener_, 0, Qt::AlignLeft);
+    body()->addWidget(buildAdditional());
+    body()->addLayout(buildButtons());
 
     sensorList_ = new QListWidget(this);
     sensorList_->setObjectName("lstSensor");
@@ -116,16 +107,8 @@ void BfPanel::buildColumns(QGridLayout* grid) {
             grid->addWidget(l, 2 + f, c + 1);
         }
     }
-    valueRow_ =
-        special::sliderRow(this, valueSlider_, valueTyped_, "sldrQLctrl", "txtQLctrlValu", 18);
-    valueSlider_->setAccessibleName(tr("Biofeedback value"));
-    valueSlider_->installEventFilter(this);
-    connect(valueSlider_, &QSlider::valueChanged, this, [this](int value) {
-        if (updating_) return;
-        editor_.sliderMoved(value);
-        refresh();
-    });
-    grid->addWidget(valueRow_, 4, 1, 1, editing::kBfColumns);
+    QWidget* row = addSliderRow("sldrQLctrl", "txtQLctrlValu", 18, tr("Biofeedback value"));
+    grid->addWidget(row, 4, 1, 1, editing::kBfColumns);
 }
 
 void BfPanel::buildSensitivities(QGridLayout* grid) {
@@ -148,22 +131,10 @@ void BfPanel::buildSensitivities(QGridLayout* grid) {
         grid->addWidget(n, 0, i + 1);
         grid->addWidget(l, 1, i + 1);
     }
-    sensRow_ =
-        special::sliderRow(this, sensSlider_, sensTyped_, "HsldrSenstv", "txtSenstvValu", 14);
-    sensSlider_->setAccessibleName(tr("Sensitivity code"));
-    sensSlider_->installEventFilter(this);
-    const auto setup = editing::bfSensitivitySlider();
-    sensSlider_->setRange(setup.min, setup.max);
-    sensSlider_->setSingleStep(setup.smallStep);
-    sensSlider_->setPageStep(setup.largeStep);
-    sensSlider_->setTickInterval(setup.tickEvery);
-    connect(sensSlider_, &QSlider::valueChanged, this, [this](int value) {
-        if (updating_) return;
-        editor_.sliderMoved(value);
-        refresh();
-    });
+    QWidget* row = addSliderRow("HsldrSenstv", "txtSenstvValu", 14, tr("Sensitivity code"));
+    setUpRow(kSensRow, editing::bfSensitivitySlider());
     // The row reaches into the stretch column so the slider can sit under the last input.
-    grid->addWidget(sensRow_, 2, 1, 1, editing::kSensInputs + 1);
+    grid->addWidget(row, 2, 1, 1, editing::kSensInputs + 1);
     grid->setColumnStretch(editing::kSensInputs + 1, 1);
 }
 
@@ -206,25 +177,12 @@ QWidget* BfPanel::buildAdditional() {
 
 QLayout* BfPanel::buildButtons() {
     auto* row = new QHBoxLayout;
-    updateDefault_ = new QCheckBox(tr(editing::bf_captions::kUpdateDefault), this);
-    updateDefault_->setObjectName("chkUpBFSeg");
-    connect(updateDefault_, &QCheckBox::toggled, this,
-            [this](bool on) { editor_.updateDefault = on; });
-    row->addWidget(updateDefault_);
+    row->addWidget(makeUpdateDefaultBox(tr(editing::bf_captions::kUpdateDefault), "chkUpBFSeg"));
     row->addStretch();
-    store_ = new QPushButton(tr(editing::storeCaption(StoreMode::Insert)), this);
-    store_->setObjectName("cmdInsertInSes");
-    send_ = new QPushButton(tr(editing::bf_captions::kSend), this);
-    send_->setObjectName("cmdSend2Lum");
-    send_->setEnabled(static_cast<bool>(sendFn_));
-    cancel_ = new QPushButton(tr("Cancel"), this);
-    cancel_->setObjectName("cmdQLcancel");
-    connect(store_, &QPushButton::clicked, this, &BfPanel::storeClicked);
-    connect(send_, &QPushButton::clicked, this, &BfPanel::sendClicked);
-    connect(cancel_, &QPushButton::clicked, this, &BfPanel::dismiss);
-    row->addWidget(store_);
-    row->addWidget(send_);
-    row->addWidget(cancel_);
+    makeButtons({"cmdInsertInSes", "cmdSend2Lum", "cmdQLcancel"}, editing::bf_captions::kSend,
+                "Cancel");
+    for (QPushButton* b : buttons_)
+        row->addWidget(b);
     return row;
 }
 
@@ -237,29 +195,10 @@ SpecialSendFn BfPanel::linkSender(link::Link* link) {
     };
 }
 
-void BfPanel::setSender(SpecialSendFn send) {
-    sendFn_ = std::move(send);
-    send_->setEnabled(static_cast<bool>(sendFn_));
-}
-
-void BfPanel::openFor(session::TableHost& host, bool fromTable) {
-    host_.emplace(host);
-    const StoreMode mode =
-        editor_.open(host.table, fromTable ? StoreMode::Update : StoreMode::Insert);
-    store_->setText(tr(editing::storeCaption(mode)));
-    segment_->setText(mode == StoreMode::Update ? tr("Seg. # %1").arg(*editor_.segment())
-                                                : QString());
-    hideSliders();
+void BfPanel::hidePopups(bool opening) {
     sensorList_->hide();
-    extraFrame_->hide();
-    updating_ = true;
-    updateDefault_->setChecked(editor_.updateDefault);
-    updating_ = false;
-    refresh();
-    show();
-    raise();
-    revealInView(this);
-    store_->setFocus();
+    // The additional controls start closed at each opening.
+    if (opening) extraFrame_->hide();
 }
 
 void BfPanel::refresh() {
@@ -312,105 +251,29 @@ void BfPanel::selectValue(int column, bool finish) {
     auto s = editor_.selectValue(column, finish);
     if (!s) return;
     sensorList_->hide();
-    sensSlider_->hide();
-    sensTyped_->hide();
-    updating_ = true;
-    valueSlider_->setRange(s->setup.min, s->setup.max);
-    valueSlider_->setSingleStep(s->setup.smallStep);
-    valueSlider_->setPageStep(s->setup.largeStep);
-    valueSlider_->setTickInterval(s->setup.tickEvery);
-    valueSlider_->setTickPosition(finish ? QSlider::TicksBelow : QSlider::TicksAbove);
-    valueSlider_->setValue(s->value);
-    updating_ = false;
-    valueSlider_->show();
-    showTyped();
-    placeSliders();
-    refresh();
-    valueSlider_->setFocus();
+    valueSlider()->setTickPosition(finish ? QSlider::TicksBelow : QSlider::TicksAbove);
+    showSlider(kValueRow, *s);
 }
 
 void BfPanel::selectSensitivity(int input) {
     auto s = editor_.selectSensitivity(input);
     if (!s) return;
     sensorList_->hide();
-    valueSlider_->hide();
-    valueTyped_->hide();
-    updating_ = true;
-    sensSlider_->setValue(s->value);
-    updating_ = false;
-    sensSlider_->show();
-    showTyped();
-    placeSliders();
-    refresh();
-    sensSlider_->setFocus();
+    showSlider(kSensRow, *s);
 }
 
-void BfPanel::hideSliders() {
-    editor_.typed().escape();
-    for (QWidget* w : {static_cast<QWidget*>(valueSlider_), static_cast<QWidget*>(valueTyped_),
-                       static_cast<QWidget*>(sensSlider_), static_cast<QWidget*>(sensTyped_)})
-        w->hide();
+int BfPanel::activeSlider() const {
+    return editor_.selected().what == BfEditor::Selection::What::Value ? kValueRow : kSensRow;
 }
 
 void BfPanel::placeSliders() {
     const auto& sel = editor_.selected();
     using What = BfEditor::Selection::What;
-    if (sel.what == What::Value)
-        special::placeUnder(valueRow_, valueSlider_, valueTyped_,
-                            valueLabel(sel.index, sel.finish));
-    if (sel.what == What::Sensitivity)
-        special::placeUnder(sensRow_, sensSlider_, sensTyped_, sens_[sel.index]);
-}
-
-void BfPanel::resizeEvent(QResizeEvent* event) {
-    QFrame::resizeEvent(event);
-    placeSliders();
-}
-
-void BfPanel::showTyped() {
-    const bool onValue = editor_.selected().what == BfEditor::Selection::What::Value;
-    QLineEdit* box = onValue ? valueTyped_ : sensTyped_;
-    box->setText(QString::fromLatin1(editor_.typed().text().c_str()));
-    box->setVisible(editor_.typed().visible());
-    (onValue ? sensTyped_ : valueTyped_)->hide();
-}
-
-void BfPanel::commitTyped() {
-    if (!editor_.typed().visible()) return;
-    auto value = editor_.enterTyped();
-    showTyped();
-    if (!value) return;
-    QSlider* slider =
-        editor_.selected().what == BfEditor::Selection::What::Value ? valueSlider_ : sensSlider_;
-    updating_ = true;
-    slider->setValue(*value);
-    updating_ = false;
-    refresh();
-}
-
-bool BfPanel::sliderKey(QSlider* slider, QKeyEvent* e) {
-    if (char c = special::typedChar(e)) {
-        editor_.typed().key(c);
-        showTyped();
-        return true;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        editor_.typed().escape();
-        showTyped();
-        return true;
-    }
-    if (special::isEnter(e)) {
-        commitTyped();
-        return true;
-    }
-    // Home and End (minimum and maximum), arrows and pages: the slider's own.
-    (void)slider;
-    return false;
+    if (sel.what == What::Value) placeRow(kValueRow, valueLabel(sel.index, sel.finish));
+    if (sel.what == What::Sensitivity) placeRow(kSensRow, sens_[sel.index]);
 }
 
 bool BfPanel::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == valueSlider_ || watched == sensSlider_) && event->type() == QEvent::KeyPress)
-        return sliderKey(static_cast<QSlider*>(watched), static_cast<QKeyEvent*>(event));
     if (watched == sensorList_) {
         if (event->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(event);
@@ -426,54 +289,7 @@ bool BfPanel::eventFilter(QObject* watched, QEvent* event) {
         }
         if (event->type() == QEvent::FocusOut) sensorList_->hide();
     }
-    return QFrame::eventFilter(watched, event);
-}
-
-void BfPanel::storeClicked() {
-    if (!host_) return;
-    commitTyped();
-    const StoreMode mode = editor_.mode();
-    const Outcome status = editor_.store(*host_);
-    if (status == Outcome::Done) {
-        emit tableChanged();
-        hideSliders();
-        hide();
-        emit closed();
-        return;
-    }
-    // An insertion the table refuses has told the user why; an update that
-    // finds its pair gone must say so too, or the edit would vanish silently.
-    if (status == Outcome::Failed && mode == StoreMode::Update) {
-        host_->prompter.show({"Update error",
-                              {"The Biofeedback segment being edited is no longer",
-                               "where it was in the session table.", "Nothing was written."},
-                              platform::Buttons::Ok,
-                              platform::Icon::Exclamation});
-    }
-}
-
-bool BfPanel::commitIfUpdating() {
-    if (!isUpdating() || !host_) return false;
-    session::SegmentTable& table = host_->table;
-    storeClicked();
-    if (!isHidden()) return false;
-    table.markDirty();
-    return true;
-}
-
-void BfPanel::sendClicked() {
-    commitTyped();
-    const auto sent = editor_.send();
-    if (sendFn_)
-        sendFn_(std::vector<std::uint8_t>(sent.block.begin(), sent.block.end()),
-                sent.storeAsDefault);
-}
-
-void BfPanel::dismiss() {
-    hideSliders();
-    sensorList_->hide();
-    hide();
-    emit closed();
+    return SpecialPanel::eventFilter(watched, event);
 }
 
 }  // namespace lumivex::ui
