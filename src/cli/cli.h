@@ -80,7 +80,6 @@ void registerSessionCommands(Registry& registry);
 // controls of a special segment, as `,"bf":{...}`); empty for none.
 std::string specialDumpFields(const std::vector<session::SegmentRecord>& records, std::size_t index);
 void registerTableCommands(Registry& registry);
-void registerFileCommands(Registry& registry);
 void registerRandomCommands(Registry& registry);
 void registerSpecialCommands(Registry& registry);
 void registerLinkCommands(Registry& registry);

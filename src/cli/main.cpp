@@ -32,7 +32,6 @@ int main(int argc, char** argv) {
     Registry registry;
     registerSessionCommands(registry);
     registerTableCommands(registry);
-    registerFileCommands(registry);
     registerRandomCommands(registry);
     registerSpecialCommands(registry);
     registerLinkCommands(registry);

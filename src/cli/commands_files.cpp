@@ -1,7 +1,0 @@
-#include "cli.h"
-
-namespace lumivex::cli {
-
-void registerFileCommands(Registry&) {}
-
-}  // namespace lumivex::cli

@@ -1,6 +1,0 @@
-# Command-line sources of the link area.
-list(APPEND LUMIVEX_CLI_SOURCES
-  commands_link.cpp
-  interrupt.cpp
-  interrupt.h
-)

@@ -1,1 +1,0 @@
-# Window tests added by later work (lumivex_ui_test(name)).
