@@ -1,12 +1,7 @@
 // Album commands: album, include, upload-sessions, upload-code.
 #include <unistd.h>
-#include <QCoreApplication>
-#include <QTimer>
+
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <cstdio>
-#include <memory>
 #include <ostream>
 
 #include "album/album.h"
@@ -14,11 +9,7 @@
 #include "album/file_name.h"
 #include "album/session_upload.h"
 #include "cli.h"
-#include "interrupt.h"
-#include "link/device_link.h"
-#include "platform/files.h"
-#include "qt_platform.h"
-#include "qt_serial_port.h"
+#include "command_link.h"
 #include "sound/sound_send.h"
 
 namespace lumivex::cli {
@@ -193,63 +184,6 @@ int runInclude(Context& ctx, const Args& args, const Command& cmd) {
 
 // ---- the link for an upload ------------------------------------------------------
 
-// A serial port that writes what would go out on the line into a file: the
-// same queue, drain and pacing run, only the bytes land on disk.
-class WireFilePort : public platform::SerialPort {
-  public:
-    explicit WireFilePort(fs::path path) : path_(std::move(path)) {}
-    ~WireFilePort() override { close(); }
-    platform::OpenError open(int, std::string_view) override {
-        if (file_) return platform::OpenError::AlreadyOpen;
-        file_ = std::fopen(path_.string().c_str(), "wb");
-        if (!file_) {
-            error_ = platform::systemErrorText(errno);
-            return platform::OpenError::Other;
-        }
-        lost_ = false;
-        return platform::OpenError::None;
-    }
-    void close() override {
-        if (file_) std::fclose(file_);
-        file_ = nullptr;
-    }
-    bool isOpen() const override { return file_ != nullptr; }
-    std::string errorText() const override { return error_; }
-    std::string describe(int number) const override {
-        return "COM" + std::to_string(number) + " (" + path_.string() + ")";
-    }
-    void setDtr(bool) override {}
-    void setRts(bool) override {}
-    std::size_t bytesNotSent() const override { return 0; }
-    void discardOutput() override {}
-    void discardInput() override {}
-    void write(std::span<const std::uint8_t> bytes) override {
-        if (!file_ || lost_) return;
-        // Each write reaches the file at once, so a full disk ends the
-        // transfer like a port that is gone instead of a file cut short.
-        if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
-            std::fflush(file_) != 0) {
-            error_ = platform::systemErrorText(errno);
-            lost_ = true;
-        }
-    }
-    bool lost() const override { return lost_; }
-
-  private:
-    fs::path path_;
-    std::FILE* file_ = nullptr;
-    std::string error_;
-    bool lost_ = false;
-};
-
-class SteadyClock : public platform::Clock {
-  public:
-    double seconds() const override {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }
-};
-
 // The upload's progress as a bar on the terminal.
 class ProgressBar {
   public:
@@ -286,88 +220,29 @@ class ProgressBar {
     bool open_ = false;
 };
 
-// Runs the link's timer: straight through for a wire file, at the transfer
-// rate on a real port.
-class TickPump : public platform::EventPump {
-  public:
-    std::function<void()> onTick;
-    void runPending() override {
-        if (onTick) onTick();
-    }
-};
-
-struct LinkTarget {
-    std::string port;  // --port DEV (a device path or COM1..COM4)
-    std::string wire;  // --wire OUT
-    int rate = 1;
-};
-
-// The device link on the chosen port, opened at upload speed, for the
-// length of one upload. Ctrl+C and SIGTERM raise the link's stop flag, which
-// ends the upload's waits; the port then closes without waiting either.
+// The command's link at upload speed for the length of one upload, its
+// progress drawn as a bar. When the upload ends, whichever way, the port
+// closes; with the stop flag raised (Ctrl+C, SIGTERM) it closes without
+// waiting either.
 class UploadLink {
   public:
-    UploadLink(Context& ctx, const LinkTarget& target) : bar_(ctx.err) {
-        int slot = 1;
-        if (!target.wire.empty()) {
-            port_ = std::make_unique<WireFilePort>(target.wire);
-            auto pump = std::make_unique<TickPump>();
-            pump->onTick = [this] { tick(); };
-            hostPump_ = std::move(pump);
-            clock_ = std::make_unique<SteadyClock>();
-        } else {
-            static int argc = 1;
-            static char name[] = "lumivex-cli";
-            static char* argv[] = {name, nullptr};
-            if (!QCoreApplication::instance())
-                app_ = std::make_unique<QCoreApplication>(argc, argv);
-            qt::PortMap map = qt::PortMap::detect();
-            if (auto n = qt::PortMap::slotName(target.port)) {
-                slot = *n;
-            } else {
-                map.setDevice(slot, target.port);
-            }
-            port_ = std::make_unique<qt::QtSerialPort>(map);
-            hostPump_ = std::make_unique<qt::QtEventPump>();
-            clock_ = std::make_unique<qt::QtClock>();
-        }
-        pump_ = std::make_unique<StopOnInterruptPump>(*hostPump_);
-        dev_ = std::make_unique<link::DeviceLink>(*port_, *pump_, ctx.prompter, *clock_,
-                                                  ctx.folder.file(platform::names::kRunFile));
-        pump_->watch(dev_->link);
-        dev_->link.setCommPortNum(slot);
-        dev_->link.setCommSpeed(link::kUploadSpeed);
-        dev_->link.setTransferRate(target.rate);
-        if (app_ || QCoreApplication::instance()) {
-            timer_ = std::make_unique<QTimer>();
-            timer_->setInterval(dev_->link.timerIntervalMs());
-            QObject::connect(timer_.get(), &QTimer::timeout, [this] { tick(); });
-            if (target.wire.empty()) timer_->start();
-        }
+    UploadLink(Context& ctx, const LinkTarget& target) : bar_(ctx.err), link_(ctx, target) {
+        link_.dev().link.setCommSpeed(link::kUploadSpeed);
+        link_.session().onTick = [this] {
+            link_.dev().tick();
+            bar_.show(link_.dev().upload);
+        };
     }
     ~UploadLink() {
-        dev_->link.closeCommPort();
+        link_.dev().link.closeCommPort();
         bar_.end();
-        if (timer_) timer_->stop();
     }
-    bool open() { return dev_->link.openCommPort(); }
-    link::DeviceLink& dev() { return *dev_; }
+    bool open() { return link_.dev().link.openCommPort(); }
+    link::DeviceLink& dev() { return link_.dev(); }
 
   private:
-    void tick() {
-        dev_->tick();
-        bar_.show(dev_->upload);
-    }
-
     ProgressBar bar_;
-    InterruptCatcher catcher_;
-    std::unique_ptr<QCoreApplication> app_;
-    std::unique_ptr<platform::SerialPort> port_;
-    std::unique_ptr<platform::EventPump> hostPump_;
-    std::unique_ptr<StopOnInterruptPump> pump_;
-    std::unique_ptr<platform::Clock> clock_;
-    std::unique_ptr<link::DeviceLink> dev_;
-    std::unique_ptr<QTimer> timer_;
+    CommandLink link_;
 };
 
 // The exit of an upload that ended early. A port that went away has been

@@ -1,90 +1,15 @@
 // Device link commands: run, monitor, send-bf, send-ss.
-#include <QCoreApplication>
-#include <QTimer>
-#include <memory>
 #include <ostream>
 #include <set>
 
 #include "cli.h"
-#include "interrupt.h"
-#include "link/device_link.h"
+#include "command_link.h"
 #include "link/senders.h"
-#include "qt_platform.h"
-#include "qt_serial_port.h"
 #include "session/segment_table.h"
 
 namespace lumivex::cli {
 namespace {
 using session::SegmentTable;
-
-// The link as the window has it: a Qt serial port, the event pump, and the
-// 10 ms timer driving the ticks, inside an event loop of the command's own.
-// Ctrl+C and SIGTERM raise the link's stop flag.
-class LinkHost {
-public:
-    LinkHost(Context& ctx, int portNumber, qt::PortMap map)
-        : app_(ensureApp()),
-          port_(std::move(map)),
-          dev_(port_, pump_, ctx.prompter, clock_, ctx.folder.file(platform::names::kRunFile)) {
-        pump_.watch(dev_.link);
-        dev_.link.setCommPortNum(portNumber);
-        timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { tickOnce(); });
-        dev_.link.onIntervalChanged = [this] { timer_.setInterval(dev_.link.timerIntervalMs()); };
-        timer_.start(dev_.link.timerIntervalMs());
-    }
-
-    link::DeviceLink& dev() { return dev_; }
-    link::TickHooks hooks;
-    std::function<void()> afterTick;
-
-    // Lets the timer run until `done` holds; false when the user interrupted
-    // or the port was lost (the link has said which port and why).
-    bool runUntil(const std::function<bool()>& done) {
-        while (!done()) {
-            if (dev_.link.stopRequested() || dev_.link.portLost()) return false;
-            pump_.runPending();
-        }
-        return !dev_.link.portLost();
-    }
-
-private:
-    static QCoreApplication* ensureApp() {
-        if (auto* app = QCoreApplication::instance()) return app;
-        static int argc = 1;
-        static char name[] = "lumivex-cli";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication app(argc, argv);
-        return &app;
-    }
-    void tickOnce() {
-        dev_.tick(hooks);
-        if (afterTick) afterTick();
-    }
-
-    QCoreApplication* app_;
-    InterruptCatcher catcher_;
-    qt::QtSerialPort port_;
-    qt::QtEventPump qtPump_{10};
-    StopOnInterruptPump pump_{qtPump_};
-    qt::QtClock clock_;
-    link::DeviceLink dev_;
-    QTimer timer_;
-};
-
-// A port is a slot name (COM1..COM4, through the machine's map and the
-// LUMIVEX_COMn variables) or a device path, which then stands in slot 1.
-bool resolvePort(const std::string& text, int& number, qt::PortMap& map) {
-    map = qt::PortMap::detect();
-    if (auto slot = qt::PortMap::slotName(text)) {
-        number = *slot;
-        return true;
-    }
-    if (text.empty()) return false;
-    number = 1;
-    map.setDevice(1, text);
-    return true;
-}
 
 struct Parsed {
     std::vector<std::string> positional;
@@ -148,13 +73,10 @@ int runRun(Context& ctx, const Args& args, const Command& cmd) {
                                             " with S <= F");
         }
     }
-    int number = 0;
-    qt::PortMap map;
-    if (!resolvePort(p.values["--port"], number, map)) return usageError(ctx, cmd, "--port needs a device");
+    if (p.values["--port"].empty()) return usageError(ctx, cmd, "--port needs a device");
 
-    LinkHost host(ctx, number, map);
+    CommandLink host(ctx, {p.values["--port"], {}, rate});
     auto& dev = host.dev();
-    dev.link.setTransferRate(rate);
     dev.runner.setRepeatDelay(delay);
     dev.runner.setDontRepeat(p.flags.count("--no-repeat") > 0);
     if (!dev.runner.setViewing(true)) return kBadFile;
@@ -164,7 +86,8 @@ int runRun(Context& ctx, const Args& args, const Command& cmd) {
         return kBadFile;
     }
     std::string shown;
-    host.afterTick = [&] {
+    host.session().onTick = [&] {
+        dev.tick();
         const auto& v = dev.runner.view();
         if (v.progressShown && v.progressText != shown) {
             shown = v.progressText;
@@ -172,7 +95,7 @@ int runRun(Context& ctx, const Args& args, const Command& cmd) {
         }
         if (!v.progressShown) shown.clear();
     };
-    bool finished = host.runUntil([&] { return !dev.runner.active(); });
+    bool finished = host.session().runUntil([&] { return !dev.runner.active(); });
     if (dev.link.portLost()) {
         dev.runner.cancel();  // the run file goes; the port is closed already
         return kBadFile;
@@ -203,10 +126,8 @@ int runMonitor(Context& ctx, const Args& args, const Command& cmd) {
         if (!v || *v <= 0) return usageError(ctx, cmd, "--seconds takes a positive number");
         seconds = *v;
     }
-    int number = 0;
-    qt::PortMap map;
-    if (!resolvePort(p.values["--port"], number, map)) return usageError(ctx, cmd, "--port needs a device");
-    LinkHost host(ctx, number, map);
+    if (p.values["--port"].empty()) return usageError(ctx, cmd, "--port needs a device");
+    CommandLink host(ctx, {p.values["--port"], {}, 1});
     auto& dev = host.dev();
     auto& view = dev.link.sensorView();
     view.relay = p.flags.count("--relay") > 0;
@@ -227,8 +148,9 @@ int runMonitor(Context& ctx, const Args& args, const Command& cmd) {
     };
     dev.link.setCommSpeed(link::kRealTimeSpeed);
     if (!dev.link.openCommPort()) return kBadFile;
-    qt::QtClock clock;
-    host.runUntil([&] { return seconds > 0 && clock.seconds() >= seconds; });
+    const platform::Clock& clock = host.session().clock();
+    const double opened = clock.seconds();
+    host.session().runUntil([&] { return seconds > 0 && clock.seconds() - opened >= seconds; });
     // The watch is over: frames that arrive while the port closes are
     // neither shown nor relayed, so every frame shown as relayed goes out.
     view.onFrame = nullptr;
@@ -250,8 +172,7 @@ struct SendArgs {
     std::string file;
     int segment = 0;
     bool storeDefault = false;
-    int port = 0;
-    qt::PortMap map;
+    LinkTarget target;
 };
 
 int parseSend(Context& ctx, const Args& args, const Command& cmd, SendArgs& out) {
@@ -265,7 +186,8 @@ int parseSend(Context& ctx, const Args& args, const Command& cmd, SendArgs& out)
     out.file = p.positional[0];
     out.segment = *seg;
     out.storeDefault = p.flags.count("--default") > 0;
-    if (!resolvePort(p.values["--port"], out.port, out.map)) return usageError(ctx, cmd, "--port needs a device");
+    out.target.port = p.values["--port"];
+    if (out.target.port.empty()) return usageError(ctx, cmd, "--port needs a device");
     return kOk;
 }
 
@@ -286,7 +208,7 @@ int runSendBf(Context& ctx, const Args& args, const Command& cmd) {
     std::array<std::uint8_t, 24> block{};
     std::copy(r1->Codes.begin(), r1->Codes.end(), block.begin());
     std::copy(r2->Codes.begin(), r2->Codes.end(), block.begin() + 12);
-    LinkHost host(ctx, a.port, a.map);
+    CommandLink host(ctx, a.target);
     if (!link::sendBiofeedback(host.dev().link, block, a.storeDefault)) return kBadFile;
     ctx.out << "Biofeedback settings of segment " << first << " sent"
             << (a.storeDefault ? " as the device's default" : "") << "\n";
@@ -303,7 +225,7 @@ int runSendSs(Context& ctx, const Args& args, const Command& cmd) {
         ctx.err << a.file << ": segment " << a.segment << " is not a Supplemental Command segment\n";
         return kRefused;
     }
-    LinkHost host(ctx, a.port, a.map);
+    CommandLink host(ctx, a.target);
     if (!link::sendSpecialValues(host.dev().link, r->Codes, a.storeDefault)) return kBadFile;
     ctx.out << "Special values of segment " << a.segment << " sent"
             << (a.storeDefault ? " as the device's default" : "") << "\n";
