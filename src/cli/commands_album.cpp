@@ -10,6 +10,7 @@
 #include "album/session_upload.h"
 #include "cli.h"
 #include "command_link.h"
+#include "options.h"
 #include "sound/sound_send.h"
 
 namespace lumivex::cli {
@@ -77,31 +78,21 @@ void printAlbum(std::ostream& out, const Album& album) {
 // ---- album -----------------------------------------------------------------
 
 int runAlbum(Context& ctx, const Args& args, const Command& cmd) {
-    std::string file;
-    std::vector<std::string> adds;
+    const std::string kRemoveNeeds = "--remove needs an entry number (1..)";
+    Options p(Options::Stray::Unexpected, 1);
+    p.values("--add", "--add needs at least one SESSION").flag("--check");
+    p.value("--remove", kRemoveNeeds, [&](const std::string& v) {
+        auto n = parseInt(v);
+        return n && *n >= 1 ? std::string() : kRemoveNeeds;
+    });
+    if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
+    if (p.arguments().empty()) return usageError(ctx, cmd, "an album FILE is required");
+    const std::string& file = p.arguments()[0];
+    const std::vector<std::string> adds = p.all("--add");
     std::vector<int> removes;
-    bool check = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--add") {
-            std::size_t before = adds.size();
-            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
-                adds.push_back(args[++i]);
-            if (adds.size() == before)
-                return usageError(ctx, cmd, "--add needs at least one SESSION");
-        } else if (a == "--remove") {
-            auto n = i + 1 < args.size() ? parseInt(args[++i]) : std::nullopt;
-            if (!n || *n < 1) return usageError(ctx, cmd, "--remove needs an entry number (1..)");
-            removes.push_back(*n);
-        } else if (a == "--check") {
-            check = true;
-        } else if (file.empty() && a.rfind("--", 0) != 0) {
-            file = a;
-        } else {
-            return usageError(ctx, cmd, "unexpected argument '" + a + "'");
-        }
-    }
-    if (file.empty()) return usageError(ctx, cmd, "an album FILE is required");
+    for (const std::string& n : p.all("--remove"))
+        removes.push_back(*parseInt(n));
+    const bool check = p.has("--check");
     if (check && (!adds.empty() || !removes.empty())) {
         return usageError(ctx, cmd, "--check only looks; leave out --add and --remove");
     }
@@ -154,18 +145,13 @@ int runAlbum(Context& ctx, const Args& args, const Command& cmd) {
 // ---- include ---------------------------------------------------------------
 
 int runInclude(Context& ctx, const Args& args, const Command& cmd) {
-    std::string file, outDir;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--out-dir" && i + 1 < args.size())
-            outDir = args[++i];
-        else if (file.empty() && args[i].rfind("--", 0) != 0)
-            file = args[i];
-        else
-            return usageError(ctx, cmd, "unexpected argument '" + args[i] + "'");
-    }
-    if (file.empty()) return usageError(ctx, cmd, "an album FILE is required");
+    Options p(Options::Stray::Unexpected, 1);
+    p.valueOrArgument("--out-dir");
+    if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
+    if (p.arguments().empty()) return usageError(ctx, cmd, "an album FILE is required");
+    const std::string outDir = p.get("--out-dir");
     Album album(ctx.folder, ctx.prompter);
-    if (int rc = loadAlbum(ctx, album, absolute(file))) return rc;
+    if (int rc = loadAlbum(ctx, album, absolute(p.arguments()[0]))) return rc;
     fs::path folder = outDir.empty() ? ctx.folder.dir() : fs::path(outDir);
     album::BuildResult r = album::makeIncludeFile(album, folder, ctx.prompter);
     switch (r.status) {
@@ -253,58 +239,43 @@ int endedEarly(Context& ctx, const link::Link& link) {
     return kRefused;
 }
 
-// Reads --port, --wire and --rate; false when the other arguments are the
-// caller's.
-bool linkOption(const Args& args, std::size_t& i, LinkTarget& target, std::string& error) {
-    const std::string& a = args[i];
-    if (a != "--port" && a != "--wire" && a != "--rate") return false;
-    if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return true;
-    }
-    const std::string& v = args[++i];
-    if (a == "--port") target.port = v;
-    if (a == "--wire") target.wire = v;
-    if (a == "--rate") {
+// Declares --port, --wire and --rate.
+Options& linkOptions(Options& p) {
+    return p.value("--port").value("--wire").value("--rate", [](const std::string& v) {
         auto r = parseInt(v);
-        if (!r || *r < 1 || *r > 6)
-            error = "--rate must be 1..6";
-        else
-            target.rate = *r;
-    }
-    return true;
+        return r && *r >= 1 && *r <= 6 ? std::string() : std::string("--rate must be 1..6");
+    });
 }
 
-std::string checkTarget(const LinkTarget& t) {
-    if (t.port.empty() == t.wire.empty()) return "give either --port DEV or --wire OUT";
-    return {};
+// The target the link options give; a usage error when not exactly one of
+// a port and a wire file is named.
+std::optional<LinkTarget> linkTarget(const Options& p, std::string& why) {
+    LinkTarget t{p.get("--port"), p.get("--wire"),
+                 p.has("--rate") ? *parseInt(p.get("--rate")) : 1};
+    if (t.port.empty() == t.wire.empty()) {
+        why = "give either --port DEV or --wire OUT";
+        return std::nullopt;
+    }
+    return t;
 }
 
 // ---- upload-sessions -------------------------------------------------------------
 
 int runUploadSessions(Context& ctx, const Args& args, const Command& cmd) {
-    std::string file, area;
-    LinkTarget target;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string error;
-        if (linkOption(args, i, target, error)) {
-            if (!error.empty()) return usageError(ctx, cmd, error);
-        } else if (args[i] == "--area" && i + 1 < args.size()) {
-            area = args[++i];
-        } else if (file.empty() && args[i].rfind("--", 0) != 0) {
-            file = args[i];
-        } else {
-            return usageError(ctx, cmd, "unexpected argument '" + args[i] + "'");
-        }
-    }
-    if (file.empty()) return usageError(ctx, cmd, "an album FILE is required");
+    Options p(Options::Stray::Unexpected, 1);
+    linkOptions(p).valueOrArgument("--area");
+    std::string why;
+    if (!p.parse(args, why)) return usageError(ctx, cmd, why);
+    if (p.arguments().empty()) return usageError(ctx, cmd, "an album FILE is required");
+    const std::string area = p.get("--area");
     if (area != "primary" && area != "utility")
         return usageError(ctx, cmd, "--area must be primary or utility");
-    if (auto why = checkTarget(target); !why.empty()) return usageError(ctx, cmd, why);
+    auto target = linkTarget(p, why);
+    if (!target) return usageError(ctx, cmd, why);
 
     Album album(ctx.folder, ctx.prompter);
-    if (int rc = loadAlbum(ctx, album, absolute(file))) return rc;
-    UploadLink up(ctx, target);
+    if (int rc = loadAlbum(ctx, album, absolute(p.arguments()[0]))) return rc;
+    UploadLink up(ctx, *target);
     up.open();
     auto r =
         album::sendSessions(album, area == "primary" ? album::Area::Primary : album::Area::Utility,
@@ -333,19 +304,15 @@ int runUploadSessions(Context& ctx, const Args& args, const Command& cmd) {
 // ---- upload-sound ------------------------------------------------------------------
 
 int runUploadSound(Context& ctx, const Args& args, const Command& cmd) {
+    Options p(Options::Stray::Unexpected);
+    linkOptions(p);
+    std::string why;
+    if (!p.parse(args, why)) return usageError(ctx, cmd, why);
+    auto target = linkTarget(p, why);
+    if (!target) return usageError(ctx, cmd, why);
     std::vector<fs::path> files;
-    LinkTarget target;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string error;
-        if (linkOption(args, i, target, error)) {
-            if (!error.empty()) return usageError(ctx, cmd, error);
-        } else if (args[i].rfind("--", 0) != 0) {
-            files.push_back(absolute(args[i]));
-        } else {
-            return usageError(ctx, cmd, "unexpected argument '" + args[i] + "'");
-        }
-    }
-    if (auto why = checkTarget(target); !why.empty()) return usageError(ctx, cmd, why);
+    for (const std::string& f : p.arguments())
+        files.push_back(absolute(f));
     auto tables = sound::readSendTables(files);
     if (auto* msg = std::get_if<platform::Message>(&tables)) {
         printMessage(ctx.err, *msg);
@@ -357,7 +324,7 @@ int runUploadSound(Context& ctx, const Args& args, const Command& cmd) {
         return kRefused;
     }
     const auto& list = std::get<0>(packets);
-    UploadLink up(ctx, target);
+    UploadLink up(ctx, *target);
     if (!up.open()) return kBadFile;
     link::DeviceLink& dev = up.dev();
     dev.upload.beginSection("Sound Tables", static_cast<int>(list.size()));
@@ -378,28 +345,19 @@ int runUploadSound(Context& ctx, const Args& args, const Command& cmd) {
 // ---- upload-code -------------------------------------------------------------------
 
 int runUploadCode(Context& ctx, const Args& args, const Command& cmd) {
-    std::string file;
-    LinkTarget target;
+    Options p(Options::Stray::Unexpected, 1);
+    linkOptions(p).flag("--no-sessions").flag("--no-code").flag("--no-prefs");
+    std::string why;
+    if (!p.parse(args, why)) return usageError(ctx, cmd, why);
+    if (p.arguments().empty()) return usageError(ctx, cmd, "a code FILE is required");
+    auto target = linkTarget(p, why);
+    if (!target) return usageError(ctx, cmd, why);
     album::CodeBoxes boxes;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string error;
-        if (linkOption(args, i, target, error)) {
-            if (!error.empty()) return usageError(ctx, cmd, error);
-        } else if (args[i] == "--no-sessions") {
-            boxes.sessionData = false;
-        } else if (args[i] == "--no-code") {
-            boxes.newCode = false;
-        } else if (args[i] == "--no-prefs") {
-            boxes.userPrefs = false;
-        } else if (file.empty() && args[i].rfind("--", 0) != 0) {
-            file = args[i];
-        } else {
-            return usageError(ctx, cmd, "unexpected argument '" + args[i] + "'");
-        }
-    }
-    if (file.empty()) return usageError(ctx, cmd, "a code FILE is required");
-    if (auto why = checkTarget(target); !why.empty()) return usageError(ctx, cmd, why);
-    auto named = album::applyFileNameRule(ctx.prompter, absolute(file).string(), ".lts");
+    boxes.sessionData = !p.has("--no-sessions");
+    boxes.newCode = !p.has("--no-code");
+    boxes.userPrefs = !p.has("--no-prefs");
+    auto named =
+        album::applyFileNameRule(ctx.prompter, absolute(p.arguments()[0]).string(), ".lts");
     if (!named.ok()) return kRefused;
     album::CodeFile code = album::readCodeFile(named.path);
     if (code.refusal) {
@@ -411,7 +369,7 @@ int runUploadCode(Context& ctx, const Args& args, const Command& cmd) {
         ctx.prompter.show(*plan.refusal);
         return kBadFile;
     }
-    UploadLink up(ctx, target);
+    UploadLink up(ctx, *target);
     up.open();
     auto r = album::sendCode(plan, up.dev().link, up.dev().upload);
     switch (r.status) {

@@ -1,63 +1,34 @@
 // Device link commands: run, monitor, send-bf, send-ss.
 #include <ostream>
-#include <set>
 
 #include "cli.h"
 #include "command_link.h"
 #include "link/senders.h"
+#include "options.h"
 #include "session/segment_table.h"
 
 namespace lumivex::cli {
 namespace {
 using session::SegmentTable;
 
-struct Parsed {
-    std::vector<std::string> positional;
-    std::map<std::string, std::string> values;
-    std::set<std::string> flags;
-};
-
-// Options with a value are listed in `withValue`; the others are flags.
-bool parseOptions(const Args& args, const std::set<std::string>& withValue, const std::set<std::string>& flagNames,
-                  Parsed& out, std::string& why) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (withValue.count(a)) {
-            if (i + 1 >= args.size()) {
-                why = a + " needs a value";
-                return false;
-            }
-            out.values[a] = args[++i];
-        } else if (flagNames.count(a)) {
-            out.flags.insert(a);
-        } else if (a.rfind("--", 0) == 0) {
-            why = "unknown option '" + a + "'";
-            return false;
-        } else {
-            out.positional.push_back(a);
-        }
-    }
-    return true;
-}
-
 // ---- run ---------------------------------------------------------------------
 
 int runRun(Context& ctx, const Args& args, const Command& cmd) {
-    Parsed p;
-    std::string why;
-    if (!parseOptions(args, {"--port", "--from", "--to", "--delay", "--rate"}, {"--no-repeat"}, p, why)) {
-        return usageError(ctx, cmd, why);
-    }
-    if (p.positional.size() != 1) return usageError(ctx, cmd, "one session FILE is required");
-    if (!p.values.count("--port")) return usageError(ctx, cmd, "--port DEV is required");
-    if (p.values.count("--from") != p.values.count("--to")) return usageError(ctx, cmd, "--from and --to go together");
-    if (p.values.count("--delay") && p.flags.count("--no-repeat")) {
+    Options p(Options::Stray::Unknown);
+    p.value("--port").value("--from").value("--to");
+    p.value("--delay").value("--rate").flag("--no-repeat");
+    if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
+    if (p.arguments().size() != 1) return usageError(ctx, cmd, "one session FILE is required");
+    if (!p.has("--port")) return usageError(ctx, cmd, "--port DEV is required");
+    if (p.has("--from") != p.has("--to"))
+        return usageError(ctx, cmd, "--from and --to go together");
+    if (p.has("--delay") && p.has("--no-repeat")) {
         return usageError(ctx, cmd, "--delay and --no-repeat exclude each other");
     }
     auto intOption = [&](const char* name, int lo, int hi, int fallback, int& out) {
         out = fallback;
-        if (!p.values.count(name)) return true;
-        auto v = parseInt(p.values[name]);
+        if (!p.has(name)) return true;
+        auto v = parseInt(p.get(name));
         if (!v || *v < lo || *v > hi) return false;
         out = *v;
         return true;
@@ -66,19 +37,19 @@ int runRun(Context& ctx, const Args& args, const Command& cmd) {
     if (!intOption("--rate", 1, 6, 1, rate)) return usageError(ctx, cmd, "--rate takes 1..6");
     if (!intOption("--delay", 0, 10, 2, delay)) return usageError(ctx, cmd, "--delay takes 0..10");
     SegmentTable table;
-    if (int rc = openSession(ctx, p.positional[0], table)) return rc;
-    if (p.values.count("--from")) {
+    if (int rc = openSession(ctx, p.arguments()[0], table)) return rc;
+    if (p.has("--from")) {
         if (!intOption("--from", 1, table.count(), 1, from) || !intOption("--to", from, table.count(), 1, to)) {
             return usageError(ctx, cmd, "--from S --to F must lie within 1.." + std::to_string(table.count()) +
                                             " with S <= F");
         }
     }
-    if (p.values["--port"].empty()) return usageError(ctx, cmd, "--port needs a device");
+    if (p.get("--port").empty()) return usageError(ctx, cmd, "--port needs a device");
 
-    CommandLink host(ctx, {p.values["--port"], {}, rate});
+    CommandLink host(ctx, {p.get("--port"), {}, rate});
     auto& dev = host.dev();
     dev.runner.setRepeatDelay(delay);
-    dev.runner.setDontRepeat(p.flags.count("--no-repeat") > 0);
+    dev.runner.setDontRepeat(p.has("--no-repeat"));
     if (!dev.runner.setViewing(true)) return kBadFile;
     bool started = from ? dev.runner.runSegments(table, from, to) : dev.runner.runSession(table);
     if (!started) {
@@ -115,22 +86,23 @@ int runRun(Context& ctx, const Args& args, const Command& cmd) {
 // ---- monitor -----------------------------------------------------------------
 
 int runMonitor(Context& ctx, const Args& args, const Command& cmd) {
-    Parsed p;
-    std::string why;
-    if (!parseOptions(args, {"--port", "--seconds"}, {"--relay"}, p, why)) return usageError(ctx, cmd, why);
-    if (!p.positional.empty()) return usageError(ctx, cmd, "unexpected argument '" + p.positional[0] + "'");
-    if (!p.values.count("--port")) return usageError(ctx, cmd, "--port DEV is required");
+    Options p(Options::Stray::Unknown);
+    p.value("--port").value("--seconds").flag("--relay");
+    if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
+    if (!p.arguments().empty())
+        return usageError(ctx, cmd, "unexpected argument '" + p.arguments()[0] + "'");
+    if (!p.has("--port")) return usageError(ctx, cmd, "--port DEV is required");
     double seconds = 0;
-    if (p.values.count("--seconds")) {
-        auto v = parseNumber(p.values["--seconds"]);
+    if (p.has("--seconds")) {
+        auto v = parseNumber(p.get("--seconds"));
         if (!v || *v <= 0) return usageError(ctx, cmd, "--seconds takes a positive number");
         seconds = *v;
     }
-    if (p.values["--port"].empty()) return usageError(ctx, cmd, "--port needs a device");
-    CommandLink host(ctx, {p.values["--port"], {}, 1});
+    if (p.get("--port").empty()) return usageError(ctx, cmd, "--port needs a device");
+    CommandLink host(ctx, {p.get("--port"), {}, 1});
     auto& dev = host.dev();
     auto& view = dev.link.sensorView();
-    view.relay = p.flags.count("--relay") > 0;
+    view.relay = p.has("--relay");
     int relayed = 0, dropped = 0;
     view.onFrame = [&](const link::SensorFrame& f) {
         ctx.out << link::SensorView::kHeadings[static_cast<std::size_t>(f.channel)] << ": "
@@ -176,17 +148,17 @@ struct SendArgs {
 };
 
 int parseSend(Context& ctx, const Args& args, const Command& cmd, SendArgs& out) {
-    Parsed p;
-    std::string why;
-    if (!parseOptions(args, {"--port"}, {"--default"}, p, why)) return usageError(ctx, cmd, why);
-    if (p.positional.size() != 2) return usageError(ctx, cmd, "FILE and SEG are required");
-    if (!p.values.count("--port")) return usageError(ctx, cmd, "--port DEV is required");
-    auto seg = parseInt(p.positional[1]);
+    Options p(Options::Stray::Unknown);
+    p.value("--port").flag("--default");
+    if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
+    if (p.arguments().size() != 2) return usageError(ctx, cmd, "FILE and SEG are required");
+    if (!p.has("--port")) return usageError(ctx, cmd, "--port DEV is required");
+    auto seg = parseInt(p.arguments()[1]);
     if (!seg) return usageError(ctx, cmd, "SEG must be a segment number");
-    out.file = p.positional[0];
+    out.file = p.arguments()[0];
     out.segment = *seg;
-    out.storeDefault = p.flags.count("--default") > 0;
-    out.target.port = p.values["--port"];
+    out.storeDefault = p.has("--default");
+    out.target.port = p.get("--port");
     if (out.target.port.empty()) return usageError(ctx, cmd, "--port needs a device");
     return kOk;
 }
