@@ -112,7 +112,6 @@ int runPrint(Context& ctx, const Args& args, const Command& cmd) {
 
     session::SegmentTable table;
     if (int code = openSession(ctx, p->file, table)) return code;
-    table.setFileName(std::filesystem::path(p->file).filename().string());
     auto doc = print::composeSession(table);
     table.close();
     if (!doc) {
