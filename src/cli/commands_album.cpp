@@ -1,12 +1,7 @@
 // Album commands: album, include, upload-sessions, upload-code.
 #include <unistd.h>
-#include <QCoreApplication>
-#include <QTimer>
+
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <cstdio>
-#include <memory>
 #include <ostream>
 
 #include "album/album.h"
@@ -14,11 +9,8 @@
 #include "session/file_name.h"
 #include "album/session_upload.h"
 #include "cli.h"
-#include "interrupt.h"
-#include "link/device_link.h"
-#include "platform/files.h"
-#include "qt_platform.h"
-#include "qt_serial_port.h"
+#include "command_link.h"
+#include "options.h"
 #include "sound/sound_send.h"
 
 namespace lumivex::cli {
@@ -86,31 +78,21 @@ void printAlbum(std::ostream& out, const Album& album) {
 // ---- album -----------------------------------------------------------------
 
 int runAlbum(Context& ctx, const Args& args, const Command& cmd) {
-    std::string file;
-    std::vector<std::string> adds;
+    const std::string kRemoveNeeds = "--remove needs an entry number (1..)";
+    Options p(Options::Stray::Unexpected, 1);
+    p.values("--add", "--add needs at least one SESSION").flag("--check");
+    p.value("--remove", kRemoveNeeds, [&](const std::string& v) {
+        auto n = parseInt(v);
+        return n && *n >= 1 ? std::string() : kRemoveNeeds;
+    });
+    if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
+    if (p.arguments().empty()) return usageError(ctx, cmd, "an album FILE is required");
+    const std::string& file = p.arguments()[0];
+    const std::vector<std::string> adds = p.all("--add");
     std::vector<int> removes;
-    bool check = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--add") {
-            std::size_t before = adds.size();
-            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
-                adds.push_back(args[++i]);
-            if (adds.size() == before)
-                return usageError(ctx, cmd, "--add needs at least one SESSION");
-        } else if (a == "--remove") {
-            auto n = i + 1 < args.size() ? parseInt(args[++i]) : std::nullopt;
-            if (!n || *n < 1) return usageError(ctx, cmd, "--remove needs an entry number (1..)");
-            removes.push_back(*n);
-        } else if (a == "--check") {
-            check = true;
-        } else if (file.empty() && a.rfind("--", 0) != 0) {
-            file = a;
-        } else {
-            return usageError(ctx, cmd, "unexpected argument '" + a + "'");
-        }
-    }
-    if (file.empty()) return usageError(ctx, cmd, "an album FILE is required");
+    for (const std::string& n : p.all("--remove"))
+        removes.push_back(*parseInt(n));
+    const bool check = p.has("--check");
     if (check && (!adds.empty() || !removes.empty())) {
         return usageError(ctx, cmd, "--check only looks; leave out --add and --remove");
     }
@@ -163,18 +145,13 @@ int runAlbum(Context& ctx, const Args& args, const Command& cmd) {
 // ---- include ---------------------------------------------------------------
 
 int runInclude(Context& ctx, const Args& args, const Command& cmd) {
-    std::string file, outDir;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--out-dir" && i + 1 < args.size())
-            outDir = args[++i];
-        else if (file.empty() && args[i].rfind("--", 0) != 0)
-            file = args[i];
-        else
-            return usageError(ctx, cmd, "unexpected argument '" + args[i] + "'");
-    }
-    if (file.empty()) return usageError(ctx, cmd, "an album FILE is required");
+    Options p(Options::Stray::Unexpected, 1);
+    p.valueOrArgument("--out-dir");
+    if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
+    if (p.arguments().empty()) return usageError(ctx, cmd, "an album FILE is required");
+    const std::string outDir = p.get("--out-dir");
     Album album(ctx.folder, ctx.prompter);
-    if (int rc = loadAlbum(ctx, album, absolute(file))) return rc;
+    if (int rc = loadAlbum(ctx, album, absolute(p.arguments()[0]))) return rc;
     fs::path folder = outDir.empty() ? ctx.folder.dir() : fs::path(outDir);
     album::BuildResult r = album::makeIncludeFile(album, folder, ctx.prompter);
     switch (r.status) {
@@ -192,63 +169,6 @@ int runInclude(Context& ctx, const Args& args, const Command& cmd) {
 }
 
 // ---- the link for an upload ------------------------------------------------------
-
-// A serial port that writes what would go out on the line into a file: the
-// same queue, drain and pacing run, only the bytes land on disk.
-class WireFilePort : public platform::SerialPort {
-  public:
-    explicit WireFilePort(fs::path path) : path_(std::move(path)) {}
-    ~WireFilePort() override { close(); }
-    platform::OpenError open(int, std::string_view) override {
-        if (file_) return platform::OpenError::AlreadyOpen;
-        file_ = std::fopen(path_.string().c_str(), "wb");
-        if (!file_) {
-            error_ = platform::systemErrorText(errno);
-            return platform::OpenError::Other;
-        }
-        lost_ = false;
-        return platform::OpenError::None;
-    }
-    void close() override {
-        if (file_) std::fclose(file_);
-        file_ = nullptr;
-    }
-    bool isOpen() const override { return file_ != nullptr; }
-    std::string errorText() const override { return error_; }
-    std::string describe(int number) const override {
-        return "COM" + std::to_string(number) + " (" + path_.string() + ")";
-    }
-    void setDtr(bool) override {}
-    void setRts(bool) override {}
-    std::size_t bytesNotSent() const override { return 0; }
-    void discardOutput() override {}
-    void discardInput() override {}
-    void write(std::span<const std::uint8_t> bytes) override {
-        if (!file_ || lost_) return;
-        // Each write reaches the file at once, so a full disk ends the
-        // transfer like a port that is gone instead of a file cut short.
-        if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
-            std::fflush(file_) != 0) {
-            error_ = platform::systemErrorText(errno);
-            lost_ = true;
-        }
-    }
-    bool lost() const override { return lost_; }
-
-  private:
-    fs::path path_;
-    std::FILE* file_ = nullptr;
-    std::string error_;
-    bool lost_ = false;
-};
-
-class SteadyClock : public platform::Clock {
-  public:
-    double seconds() const override {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }
-};
 
 // The upload's progress as a bar on the terminal.
 class ProgressBar {
@@ -286,88 +206,29 @@ class ProgressBar {
     bool open_ = false;
 };
 
-// Runs the link's timer: straight through for a wire file, at the transfer
-// rate on a real port.
-class TickPump : public platform::EventPump {
-  public:
-    std::function<void()> onTick;
-    void runPending() override {
-        if (onTick) onTick();
-    }
-};
-
-struct LinkTarget {
-    std::string port;  // --port DEV (a device path or COM1..COM4)
-    std::string wire;  // --wire OUT
-    int rate = 1;
-};
-
-// The device link on the chosen port, opened at upload speed, for the
-// length of one upload. Ctrl+C and SIGTERM raise the link's stop flag, which
-// ends the upload's waits; the port then closes without waiting either.
+// The command's link at upload speed for the length of one upload, its
+// progress drawn as a bar. When the upload ends, whichever way, the port
+// closes; with the stop flag raised (Ctrl+C, SIGTERM) it closes without
+// waiting either.
 class UploadLink {
   public:
-    UploadLink(Context& ctx, const LinkTarget& target) : bar_(ctx.err) {
-        int slot = 1;
-        if (!target.wire.empty()) {
-            port_ = std::make_unique<WireFilePort>(target.wire);
-            auto pump = std::make_unique<TickPump>();
-            pump->onTick = [this] { tick(); };
-            hostPump_ = std::move(pump);
-            clock_ = std::make_unique<SteadyClock>();
-        } else {
-            static int argc = 1;
-            static char name[] = "lumivex-cli";
-            static char* argv[] = {name, nullptr};
-            if (!QCoreApplication::instance())
-                app_ = std::make_unique<QCoreApplication>(argc, argv);
-            qt::PortMap map = qt::PortMap::detect();
-            if (auto n = qt::PortMap::slotName(target.port)) {
-                slot = *n;
-            } else {
-                map.setDevice(slot, target.port);
-            }
-            port_ = std::make_unique<qt::QtSerialPort>(map);
-            hostPump_ = std::make_unique<qt::QtEventPump>();
-            clock_ = std::make_unique<qt::QtClock>();
-        }
-        pump_ = std::make_unique<StopOnInterruptPump>(*hostPump_);
-        dev_ = std::make_unique<link::DeviceLink>(*port_, *pump_, ctx.prompter, *clock_,
-                                                  ctx.folder.file(platform::names::kRunFile));
-        pump_->watch(dev_->link);
-        dev_->link.setCommPortNum(slot);
-        dev_->link.setCommSpeed(link::kUploadSpeed);
-        dev_->link.setTransferRate(target.rate);
-        if (app_ || QCoreApplication::instance()) {
-            timer_ = std::make_unique<QTimer>();
-            timer_->setInterval(dev_->link.timerIntervalMs());
-            QObject::connect(timer_.get(), &QTimer::timeout, [this] { tick(); });
-            if (target.wire.empty()) timer_->start();
-        }
+    UploadLink(Context& ctx, const LinkTarget& target) : bar_(ctx.err), link_(ctx, target) {
+        link_.dev().link.setCommSpeed(link::kUploadSpeed);
+        link_.session().onTick = [this] {
+            link_.dev().tick();
+            bar_.show(link_.dev().upload);
+        };
     }
     ~UploadLink() {
-        dev_->link.closeCommPort();
+        link_.dev().link.closeCommPort();
         bar_.end();
-        if (timer_) timer_->stop();
     }
-    bool open() { return dev_->link.openCommPort(); }
-    link::DeviceLink& dev() { return *dev_; }
+    bool open() { return link_.dev().link.openCommPort(); }
+    link::DeviceLink& dev() { return link_.dev(); }
 
   private:
-    void tick() {
-        dev_->tick();
-        bar_.show(dev_->upload);
-    }
-
     ProgressBar bar_;
-    InterruptCatcher catcher_;
-    std::unique_ptr<QCoreApplication> app_;
-    std::unique_ptr<platform::SerialPort> port_;
-    std::unique_ptr<platform::EventPump> hostPump_;
-    std::unique_ptr<StopOnInterruptPump> pump_;
-    std::unique_ptr<platform::Clock> clock_;
-    std::unique_ptr<link::DeviceLink> dev_;
-    std::unique_ptr<QTimer> timer_;
+    CommandLink link_;
 };
 
 // The exit of an upload that ended early. A port that went away has been
@@ -378,58 +239,43 @@ int endedEarly(Context& ctx, const link::Link& link) {
     return kRefused;
 }
 
-// Reads --port, --wire and --rate; false when the other arguments are the
-// caller's.
-bool linkOption(const Args& args, std::size_t& i, LinkTarget& target, std::string& error) {
-    const std::string& a = args[i];
-    if (a != "--port" && a != "--wire" && a != "--rate") return false;
-    if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return true;
-    }
-    const std::string& v = args[++i];
-    if (a == "--port") target.port = v;
-    if (a == "--wire") target.wire = v;
-    if (a == "--rate") {
+// Declares --port, --wire and --rate.
+Options& linkOptions(Options& p) {
+    return p.value("--port").value("--wire").value("--rate", [](const std::string& v) {
         auto r = parseInt(v);
-        if (!r || *r < 1 || *r > 6)
-            error = "--rate must be 1..6";
-        else
-            target.rate = *r;
-    }
-    return true;
+        return r && *r >= 1 && *r <= 6 ? std::string() : std::string("--rate must be 1..6");
+    });
 }
 
-std::string checkTarget(const LinkTarget& t) {
-    if (t.port.empty() == t.wire.empty()) return "give either --port DEV or --wire OUT";
-    return {};
+// The target the link options give; a usage error when not exactly one of
+// a port and a wire file is named.
+std::optional<LinkTarget> linkTarget(const Options& p, std::string& why) {
+    LinkTarget t{p.get("--port"), p.get("--wire"),
+                 p.has("--rate") ? *parseInt(p.get("--rate")) : 1};
+    if (t.port.empty() == t.wire.empty()) {
+        why = "give either --port DEV or --wire OUT";
+        return std::nullopt;
+    }
+    return t;
 }
 
 // ---- upload-sessions -------------------------------------------------------------
 
 int runUploadSessions(Context& ctx, const Args& args, const Command& cmd) {
-    std::string file, area;
-    LinkTarget target;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string error;
-        if (linkOption(args, i, target, error)) {
-            if (!error.empty()) return usageError(ctx, cmd, error);
-        } else if (args[i] == "--area" && i + 1 < args.size()) {
-            area = args[++i];
-        } else if (file.empty() && args[i].rfind("--", 0) != 0) {
-            file = args[i];
-        } else {
-            return usageError(ctx, cmd, "unexpected argument '" + args[i] + "'");
-        }
-    }
-    if (file.empty()) return usageError(ctx, cmd, "an album FILE is required");
+    Options p(Options::Stray::Unexpected, 1);
+    linkOptions(p).valueOrArgument("--area");
+    std::string why;
+    if (!p.parse(args, why)) return usageError(ctx, cmd, why);
+    if (p.arguments().empty()) return usageError(ctx, cmd, "an album FILE is required");
+    const std::string area = p.get("--area");
     if (area != "primary" && area != "utility")
         return usageError(ctx, cmd, "--area must be primary or utility");
-    if (auto why = checkTarget(target); !why.empty()) return usageError(ctx, cmd, why);
+    auto target = linkTarget(p, why);
+    if (!target) return usageError(ctx, cmd, why);
 
     Album album(ctx.folder, ctx.prompter);
-    if (int rc = loadAlbum(ctx, album, absolute(file))) return rc;
-    UploadLink up(ctx, target);
+    if (int rc = loadAlbum(ctx, album, absolute(p.arguments()[0]))) return rc;
+    UploadLink up(ctx, *target);
     up.open();
     auto r =
         album::sendSessions(album, area == "primary" ? album::Area::Primary : album::Area::Utility,
@@ -458,19 +304,15 @@ int runUploadSessions(Context& ctx, const Args& args, const Command& cmd) {
 // ---- upload-sound ------------------------------------------------------------------
 
 int runUploadSound(Context& ctx, const Args& args, const Command& cmd) {
+    Options p(Options::Stray::Unexpected);
+    linkOptions(p);
+    std::string why;
+    if (!p.parse(args, why)) return usageError(ctx, cmd, why);
+    auto target = linkTarget(p, why);
+    if (!target) return usageError(ctx, cmd, why);
     std::vector<fs::path> files;
-    LinkTarget target;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string error;
-        if (linkOption(args, i, target, error)) {
-            if (!error.empty()) return usageError(ctx, cmd, error);
-        } else if (args[i].rfind("--", 0) != 0) {
-            files.push_back(absolute(args[i]));
-        } else {
-            return usageError(ctx, cmd, "unexpected argument '" + args[i] + "'");
-        }
-    }
-    if (auto why = checkTarget(target); !why.empty()) return usageError(ctx, cmd, why);
+    for (const std::string& f : p.arguments())
+        files.push_back(absolute(f));
     auto tables = sound::readSendTables(files);
     if (auto* msg = std::get_if<platform::Message>(&tables)) {
         printMessage(ctx.err, *msg);
@@ -482,7 +324,7 @@ int runUploadSound(Context& ctx, const Args& args, const Command& cmd) {
         return kRefused;
     }
     const auto& list = std::get<0>(packets);
-    UploadLink up(ctx, target);
+    UploadLink up(ctx, *target);
     if (!up.open()) return kBadFile;
     link::DeviceLink& dev = up.dev();
     dev.upload.beginSection("Sound Tables", static_cast<int>(list.size()));
@@ -503,28 +345,19 @@ int runUploadSound(Context& ctx, const Args& args, const Command& cmd) {
 // ---- upload-code -------------------------------------------------------------------
 
 int runUploadCode(Context& ctx, const Args& args, const Command& cmd) {
-    std::string file;
-    LinkTarget target;
+    Options p(Options::Stray::Unexpected, 1);
+    linkOptions(p).flag("--no-sessions").flag("--no-code").flag("--no-prefs");
+    std::string why;
+    if (!p.parse(args, why)) return usageError(ctx, cmd, why);
+    if (p.arguments().empty()) return usageError(ctx, cmd, "a code FILE is required");
+    auto target = linkTarget(p, why);
+    if (!target) return usageError(ctx, cmd, why);
     album::CodeBoxes boxes;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string error;
-        if (linkOption(args, i, target, error)) {
-            if (!error.empty()) return usageError(ctx, cmd, error);
-        } else if (args[i] == "--no-sessions") {
-            boxes.sessionData = false;
-        } else if (args[i] == "--no-code") {
-            boxes.newCode = false;
-        } else if (args[i] == "--no-prefs") {
-            boxes.userPrefs = false;
-        } else if (file.empty() && args[i].rfind("--", 0) != 0) {
-            file = args[i];
-        } else {
-            return usageError(ctx, cmd, "unexpected argument '" + args[i] + "'");
-        }
-    }
-    if (file.empty()) return usageError(ctx, cmd, "a code FILE is required");
-    if (auto why = checkTarget(target); !why.empty()) return usageError(ctx, cmd, why);
-    auto named = session::applyFileNameRule(ctx.prompter, absolute(file).string(), ".lts");
+    boxes.sessionData = !p.has("--no-sessions");
+    boxes.newCode = !p.has("--no-code");
+    boxes.userPrefs = !p.has("--no-prefs");
+    auto named =
+        session::applyFileNameRule(ctx.prompter, absolute(p.arguments()[0]).string(), ".lts");
     if (!named.ok()) return kRefused;
     album::CodeFile code = album::readCodeFile(named.path);
     if (code.refusal) {
@@ -536,7 +369,7 @@ int runUploadCode(Context& ctx, const Args& args, const Command& cmd) {
         ctx.prompter.show(*plan.refusal);
         return kBadFile;
     }
-    UploadLink up(ctx, target);
+    UploadLink up(ctx, *target);
     up.open();
     auto r = album::sendCode(plan, up.dev().link, up.dev().upload);
     switch (r.status) {

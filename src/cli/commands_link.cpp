@@ -1,138 +1,34 @@
 // Device link commands: run, monitor, send-bf, send-ss.
-#include <QCoreApplication>
-#include <QTimer>
-#include <memory>
 #include <ostream>
-#include <set>
 
 #include "cli.h"
-#include "interrupt.h"
-#include "link/device_link.h"
+#include "command_link.h"
 #include "link/senders.h"
-#include "qt_platform.h"
-#include "qt_serial_port.h"
+#include "options.h"
 #include "session/segment_table.h"
 
 namespace lumivex::cli {
 namespace {
 using session::SegmentTable;
 
-// The link as the window has it: a Qt serial port, the event pump, and the
-// 10 ms timer driving the ticks, inside an event loop of the command's own.
-// Ctrl+C and SIGTERM raise the link's stop flag.
-class LinkHost {
-public:
-    LinkHost(Context& ctx, int portNumber, qt::PortMap map)
-        : app_(ensureApp()),
-          port_(std::move(map)),
-          dev_(port_, pump_, ctx.prompter, clock_, ctx.folder.file(platform::names::kRunFile)) {
-        pump_.watch(dev_.link);
-        dev_.link.setCommPortNum(portNumber);
-        timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { tickOnce(); });
-        dev_.link.onIntervalChanged = [this] { timer_.setInterval(dev_.link.timerIntervalMs()); };
-        timer_.start(dev_.link.timerIntervalMs());
-    }
-
-    link::DeviceLink& dev() { return dev_; }
-    link::TickHooks hooks;
-    std::function<void()> afterTick;
-
-    // Lets the timer run until `done` holds; false when the user interrupted
-    // or the port was lost (the link has said which port and why).
-    bool runUntil(const std::function<bool()>& done) {
-        while (!done()) {
-            if (dev_.link.stopRequested() || dev_.link.portLost()) return false;
-            pump_.runPending();
-        }
-        return !dev_.link.portLost();
-    }
-
-private:
-    static QCoreApplication* ensureApp() {
-        if (auto* app = QCoreApplication::instance()) return app;
-        static int argc = 1;
-        static char name[] = "lumivex-cli";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication app(argc, argv);
-        return &app;
-    }
-    void tickOnce() {
-        dev_.tick(hooks);
-        if (afterTick) afterTick();
-    }
-
-    QCoreApplication* app_;
-    InterruptCatcher catcher_;
-    qt::QtSerialPort port_;
-    qt::QtEventPump qtPump_{10};
-    StopOnInterruptPump pump_{qtPump_};
-    qt::QtClock clock_;
-    link::DeviceLink dev_;
-    QTimer timer_;
-};
-
-// A port is a slot name (COM1..COM4, through the machine's map and the
-// LUMIVEX_COMn variables) or a device path, which then stands in slot 1.
-bool resolvePort(const std::string& text, int& number, qt::PortMap& map) {
-    map = qt::PortMap::detect();
-    if (auto slot = qt::PortMap::slotName(text)) {
-        number = *slot;
-        return true;
-    }
-    if (text.empty()) return false;
-    number = 1;
-    map.setDevice(1, text);
-    return true;
-}
-
-struct Parsed {
-    std::vector<std::string> positional;
-    std::map<std::string, std::string> values;
-    std::set<std::string> flags;
-};
-
-// Options with a value are listed in `withValue`; the others are flags.
-bool parseOptions(const Args& args, const std::set<std::string>& withValue, const std::set<std::string>& flagNames,
-                  Parsed& out, std::string& why) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (withValue.count(a)) {
-            if (i + 1 >= args.size()) {
-                why = a + " needs a value";
-                return false;
-            }
-            out.values[a] = args[++i];
-        } else if (flagNames.count(a)) {
-            out.flags.insert(a);
-        } else if (a.rfind("--", 0) == 0) {
-            why = "unknown option '" + a + "'";
-            return false;
-        } else {
-            out.positional.push_back(a);
-        }
-    }
-    return true;
-}
-
 // ---- run ---------------------------------------------------------------------
 
 int runRun(Context& ctx, const Args& args, const Command& cmd) {
-    Parsed p;
-    std::string why;
-    if (!parseOptions(args, {"--port", "--from", "--to", "--delay", "--rate"}, {"--no-repeat"}, p, why)) {
-        return usageError(ctx, cmd, why);
-    }
-    if (p.positional.size() != 1) return usageError(ctx, cmd, "one session FILE is required");
-    if (!p.values.count("--port")) return usageError(ctx, cmd, "--port DEV is required");
-    if (p.values.count("--from") != p.values.count("--to")) return usageError(ctx, cmd, "--from and --to go together");
-    if (p.values.count("--delay") && p.flags.count("--no-repeat")) {
+    Options p(Options::Stray::Unknown);
+    p.value("--port").value("--from").value("--to");
+    p.value("--delay").value("--rate").flag("--no-repeat");
+    if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
+    if (p.arguments().size() != 1) return usageError(ctx, cmd, "one session FILE is required");
+    if (!p.has("--port")) return usageError(ctx, cmd, "--port DEV is required");
+    if (p.has("--from") != p.has("--to"))
+        return usageError(ctx, cmd, "--from and --to go together");
+    if (p.has("--delay") && p.has("--no-repeat")) {
         return usageError(ctx, cmd, "--delay and --no-repeat exclude each other");
     }
     auto intOption = [&](const char* name, int lo, int hi, int fallback, int& out) {
         out = fallback;
-        if (!p.values.count(name)) return true;
-        auto v = parseInt(p.values[name]);
+        if (!p.has(name)) return true;
+        auto v = parseInt(p.get(name));
         if (!v || *v < lo || *v > hi) return false;
         out = *v;
         return true;
@@ -141,22 +37,19 @@ int runRun(Context& ctx, const Args& args, const Command& cmd) {
     if (!intOption("--rate", 1, 6, 1, rate)) return usageError(ctx, cmd, "--rate takes 1..6");
     if (!intOption("--delay", 0, 10, 2, delay)) return usageError(ctx, cmd, "--delay takes 0..10");
     SegmentTable table;
-    if (int rc = openSession(ctx, p.positional[0], table)) return rc;
-    if (p.values.count("--from")) {
+    if (int rc = openSession(ctx, p.arguments()[0], table)) return rc;
+    if (p.has("--from")) {
         if (!intOption("--from", 1, table.count(), 1, from) || !intOption("--to", from, table.count(), 1, to)) {
             return usageError(ctx, cmd, "--from S --to F must lie within 1.." + std::to_string(table.count()) +
                                             " with S <= F");
         }
     }
-    int number = 0;
-    qt::PortMap map;
-    if (!resolvePort(p.values["--port"], number, map)) return usageError(ctx, cmd, "--port needs a device");
+    if (p.get("--port").empty()) return usageError(ctx, cmd, "--port needs a device");
 
-    LinkHost host(ctx, number, map);
+    CommandLink host(ctx, {p.get("--port"), {}, rate});
     auto& dev = host.dev();
-    dev.link.setTransferRate(rate);
     dev.runner.setRepeatDelay(delay);
-    dev.runner.setDontRepeat(p.flags.count("--no-repeat") > 0);
+    dev.runner.setDontRepeat(p.has("--no-repeat"));
     if (!dev.runner.setViewing(true)) return kBadFile;
     bool started = from ? dev.runner.runSegments(table, from, to) : dev.runner.runSession(table);
     if (!started) {
@@ -164,7 +57,8 @@ int runRun(Context& ctx, const Args& args, const Command& cmd) {
         return kBadFile;
     }
     std::string shown;
-    host.afterTick = [&] {
+    host.session().onTick = [&] {
+        dev.tick();
         const auto& v = dev.runner.view();
         if (v.progressShown && v.progressText != shown) {
             shown = v.progressText;
@@ -172,7 +66,7 @@ int runRun(Context& ctx, const Args& args, const Command& cmd) {
         }
         if (!v.progressShown) shown.clear();
     };
-    bool finished = host.runUntil([&] { return !dev.runner.active(); });
+    bool finished = host.session().runUntil([&] { return !dev.runner.active(); });
     if (dev.link.portLost()) {
         dev.runner.cancel();  // the run file goes; the port is closed already
         return kBadFile;
@@ -192,24 +86,23 @@ int runRun(Context& ctx, const Args& args, const Command& cmd) {
 // ---- monitor -----------------------------------------------------------------
 
 int runMonitor(Context& ctx, const Args& args, const Command& cmd) {
-    Parsed p;
-    std::string why;
-    if (!parseOptions(args, {"--port", "--seconds"}, {"--relay"}, p, why)) return usageError(ctx, cmd, why);
-    if (!p.positional.empty()) return usageError(ctx, cmd, "unexpected argument '" + p.positional[0] + "'");
-    if (!p.values.count("--port")) return usageError(ctx, cmd, "--port DEV is required");
+    Options p(Options::Stray::Unknown);
+    p.value("--port").value("--seconds").flag("--relay");
+    if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
+    if (!p.arguments().empty())
+        return usageError(ctx, cmd, "unexpected argument '" + p.arguments()[0] + "'");
+    if (!p.has("--port")) return usageError(ctx, cmd, "--port DEV is required");
     double seconds = 0;
-    if (p.values.count("--seconds")) {
-        auto v = parseNumber(p.values["--seconds"]);
+    if (p.has("--seconds")) {
+        auto v = parseNumber(p.get("--seconds"));
         if (!v || *v <= 0) return usageError(ctx, cmd, "--seconds takes a positive number");
         seconds = *v;
     }
-    int number = 0;
-    qt::PortMap map;
-    if (!resolvePort(p.values["--port"], number, map)) return usageError(ctx, cmd, "--port needs a device");
-    LinkHost host(ctx, number, map);
+    if (p.get("--port").empty()) return usageError(ctx, cmd, "--port needs a device");
+    CommandLink host(ctx, {p.get("--port"), {}, 1});
     auto& dev = host.dev();
     auto& view = dev.link.sensorView();
-    view.relay = p.flags.count("--relay") > 0;
+    view.relay = p.has("--relay");
     int relayed = 0, dropped = 0;
     view.onFrame = [&](const link::SensorFrame& f) {
         ctx.out << link::SensorView::kHeadings[static_cast<std::size_t>(f.channel)] << ": "
@@ -227,8 +120,9 @@ int runMonitor(Context& ctx, const Args& args, const Command& cmd) {
     };
     dev.link.setCommSpeed(link::kRealTimeSpeed);
     if (!dev.link.openCommPort()) return kBadFile;
-    qt::QtClock clock;
-    host.runUntil([&] { return seconds > 0 && clock.seconds() >= seconds; });
+    const platform::Clock& clock = host.session().clock();
+    const double opened = clock.seconds();
+    host.session().runUntil([&] { return seconds > 0 && clock.seconds() - opened >= seconds; });
     // The watch is over: frames that arrive while the port closes are
     // neither shown nor relayed, so every frame shown as relayed goes out.
     view.onFrame = nullptr;
@@ -250,22 +144,22 @@ struct SendArgs {
     std::string file;
     int segment = 0;
     bool storeDefault = false;
-    int port = 0;
-    qt::PortMap map;
+    LinkTarget target;
 };
 
 int parseSend(Context& ctx, const Args& args, const Command& cmd, SendArgs& out) {
-    Parsed p;
-    std::string why;
-    if (!parseOptions(args, {"--port"}, {"--default"}, p, why)) return usageError(ctx, cmd, why);
-    if (p.positional.size() != 2) return usageError(ctx, cmd, "FILE and SEG are required");
-    if (!p.values.count("--port")) return usageError(ctx, cmd, "--port DEV is required");
-    auto seg = parseInt(p.positional[1]);
+    Options p(Options::Stray::Unknown);
+    p.value("--port").flag("--default");
+    if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
+    if (p.arguments().size() != 2) return usageError(ctx, cmd, "FILE and SEG are required");
+    if (!p.has("--port")) return usageError(ctx, cmd, "--port DEV is required");
+    auto seg = parseInt(p.arguments()[1]);
     if (!seg) return usageError(ctx, cmd, "SEG must be a segment number");
-    out.file = p.positional[0];
+    out.file = p.arguments()[0];
     out.segment = *seg;
-    out.storeDefault = p.flags.count("--default") > 0;
-    if (!resolvePort(p.values["--port"], out.port, out.map)) return usageError(ctx, cmd, "--port needs a device");
+    out.storeDefault = p.has("--default");
+    out.target.port = p.get("--port");
+    if (out.target.port.empty()) return usageError(ctx, cmd, "--port needs a device");
     return kOk;
 }
 
@@ -286,7 +180,7 @@ int runSendBf(Context& ctx, const Args& args, const Command& cmd) {
     std::array<std::uint8_t, 24> block{};
     std::copy(r1->Codes.begin(), r1->Codes.end(), block.begin());
     std::copy(r2->Codes.begin(), r2->Codes.end(), block.begin() + 12);
-    LinkHost host(ctx, a.port, a.map);
+    CommandLink host(ctx, a.target);
     if (!link::sendBiofeedback(host.dev().link, block, a.storeDefault)) return kBadFile;
     ctx.out << "Biofeedback settings of segment " << first << " sent"
             << (a.storeDefault ? " as the device's default" : "") << "\n";
@@ -303,7 +197,7 @@ int runSendSs(Context& ctx, const Args& args, const Command& cmd) {
         ctx.err << a.file << ": segment " << a.segment << " is not a Supplemental Command segment\n";
         return kRefused;
     }
-    LinkHost host(ctx, a.port, a.map);
+    CommandLink host(ctx, a.target);
     if (!link::sendSpecialValues(host.dev().link, r->Codes, a.storeDefault)) return kBadFile;
     ctx.out << "Special values of segment " << a.segment << " sent"
             << (a.storeDefault ? " as the device's default" : "") << "\n";

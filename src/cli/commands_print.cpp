@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli.h"
+#include "options.h"
 #include "platform/files.h"
 #include "print/print_layout.h"
 #include "print/print_renderer.h"
@@ -29,42 +30,26 @@ struct PrintArgs {
 // Reads the arguments; an empty optional after a usage error was reported.
 std::optional<PrintArgs> parsePrintArgs(Context& ctx, const Args& args, const Command& cmd,
                                         int& rc) {
-    PrintArgs p;
-    auto value = [&](std::size_t& i) -> std::optional<std::string> {
-        if (i + 1 < args.size()) return args[++i];
-        rc = usageError(ctx, cmd, args[i] + " needs a value");
+    Options o(Options::Stray::Unexpected, 1);
+    o.flag("--text").flag("--bold").flag("--italic");
+    o.value("--pdf").value("--printer").value("--font");
+    o.value("--size", [](const std::string& v) {
+        auto n = parseNumber(v);
+        return n && *n > 0 ? std::string() : "--size needs a positive number, not '" + v + "'";
+    });
+    if (std::string why; !o.parse(args, why)) {
+        rc = usageError(ctx, cmd, why);
         return std::nullopt;
-    };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        std::optional<std::string> v;
-        if (a == "--text")
-            p.text = true;
-        else if (a == "--bold")
-            p.bold = true;
-        else if (a == "--italic")
-            p.italic = true;
-        else if (a == "--pdf" || a == "--printer" || a == "--font" || a == "--size") {
-            if (!(v = value(i))) return std::nullopt;
-            if (a == "--pdf")
-                p.pdf = *v;
-            else if (a == "--printer")
-                p.printer = *v;
-            else if (a == "--font")
-                p.font = *v;
-            else if (auto n = parseNumber(*v); n && *n > 0)
-                p.size = n;
-            else {
-                rc = usageError(ctx, cmd, "--size needs a positive number, not '" + *v + "'");
-                return std::nullopt;
-            }
-        } else if (p.file.empty() && a.rfind("--", 0) != 0) {
-            p.file = a;
-        } else {
-            rc = usageError(ctx, cmd, "unexpected argument '" + a + "'");
-            return std::nullopt;
-        }
     }
+    PrintArgs p;
+    if (!o.arguments().empty()) p.file = o.arguments()[0];
+    p.pdf = o.get("--pdf");
+    p.printer = o.get("--printer");
+    p.text = o.has("--text");
+    if (o.has("--font")) p.font = o.get("--font");
+    if (o.has("--size")) p.size = parseNumber(o.get("--size"));
+    p.bold = o.has("--bold");
+    p.italic = o.has("--italic");
     const int outputs = int(p.text) + int(!p.pdf.empty()) + int(!p.printer.empty());
     if (p.file.empty() || outputs != 1) {
         rc = usageError(ctx, cmd, "FILE and one of --text, --pdf OUT, --printer NAME are required");
@@ -127,7 +112,6 @@ int runPrint(Context& ctx, const Args& args, const Command& cmd) {
 
     session::SegmentTable table;
     if (int code = openSession(ctx, p->file, table)) return code;
-    table.setFileName(std::filesystem::path(p->file).filename().string());
     auto doc = print::composeSession(table);
     table.close();
     if (!doc) {

@@ -5,6 +5,7 @@
 #include "editing/random_prefs.h"
 #include "editing/randomizer.h"
 #include "editing/segment_editor.h"
+#include "options.h"
 #include "session/old_format.h"
 #include "session/segment_table.h"
 
@@ -94,13 +95,11 @@ private:
 };
 
 int runConvertOld(Context& ctx, const Args& args, const Command& cmd) {
-    std::string dir;
-    bool skipBad = false;
-    for (const auto& a : args) {
-        if (a == "--skip-bad") skipBad = true;
-        else if (dir.empty()) dir = a;
-        else return usageError(ctx, cmd, "unexpected argument '" + a + "'");
-    }
+    Options p(Options::Stray::Argument, 1);
+    p.flag("--skip-bad");
+    if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
+    const std::string dir = p.arguments().empty() ? std::string() : p.arguments()[0];
+    const bool skipBad = p.has("--skip-bad");
     if (dir.empty()) return usageError(ctx, cmd, "DIR is required");
     PrintedProgress progress(ctx.out);
     SkipBadPrompter skipping(ctx.prompter, ctx.err);

@@ -7,6 +7,7 @@
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "names.h"
+#include "options.h"
 #include "editing/parameters.h"
 #include "editing/segment_editor.h"
 #include "platform/numtext.h"
@@ -28,12 +29,11 @@ std::string totalTime(const SegmentTable& table) {
 // ---- new -------------------------------------------------------------------
 
 int runNew(Context& ctx, const Args& args, const Command& cmd) {
-    std::string file, count;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-n" && i + 1 < args.size()) count = args[++i];
-        else if (file.empty()) file = args[i];
-        else return usageError(ctx, cmd, "unexpected argument '" + args[i] + "'");
-    }
+    Options p(Options::Stray::Argument, 1);
+    p.valueOrArgument("-n");
+    if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
+    const std::string file = p.arguments().empty() ? std::string() : p.arguments()[0];
+    const std::string count = p.get("-n");
     if (file.empty() || count.empty()) return usageError(ctx, cmd, "FILE and -n N are required");
     auto checked = session::checkNewSegmentCount(count);
     if (auto* msg = std::get_if<platform::Message>(&checked)) {

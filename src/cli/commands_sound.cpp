@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli.h"
+#include "options.h"
 #include "platform/numtext.h"
 #include "sound/sound_file.h"
 #include "sound/sound_include.h"
@@ -42,37 +43,22 @@ struct SoundArgs {
 };
 
 int parseArgs(Context& ctx, const Args& args, const Command& cmd, SoundArgs& a) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        std::string* target = nullptr;
-        if (arg == "--amp")
-            target = &a.amp;
-        else if (arg == "--phase")
-            target = &a.phase;
-        else if (arg == "--shape")
-            target = &a.shape;
-        else if (arg == "--cycles")
-            target = &a.cycles;
-        else if (arg == "--factor")
-            target = &a.factor;
-        else if (arg == "--from")
-            target = &a.from;
-        if (target || arg == "--inc") {
-            if (i + 1 >= args.size()) return usageError(ctx, cmd, arg + " needs a value");
-            const std::string& value = args[++i];
-            if (target) {
-                *target = value;
-                continue;
-            }
-            a.inc = parseInt(value);
-            if (!a.inc || *a.inc < 1 || *a.inc > 4)
-                return usageError(ctx, cmd, "--inc must be 1..4");
-        } else if (a.out.empty() && arg.rfind("--", 0) != 0) {
-            a.out = arg;
-        } else {
-            return usageError(ctx, cmd, "unexpected argument '" + arg + "'");
-        }
-    }
+    Options p(Options::Stray::Unexpected, 1);
+    p.value("--amp").value("--phase").value("--shape");
+    p.value("--cycles").value("--factor").value("--from");
+    p.value("--inc", [](const std::string& v) {
+        auto n = parseInt(v);
+        return n && *n >= 1 && *n <= 4 ? std::string() : std::string("--inc must be 1..4");
+    });
+    if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
+    if (!p.arguments().empty()) a.out = p.arguments()[0];
+    a.amp = p.get("--amp");
+    a.phase = p.get("--phase");
+    a.shape = p.get("--shape");
+    a.cycles = p.get("--cycles");
+    a.factor = p.get("--factor");
+    a.from = p.get("--from");
+    if (p.has("--inc")) a.inc = parseInt(p.get("--inc"));
     if (a.out.empty()) return usageError(ctx, cmd, "OUT.snd is required");
     return kOk;
 }

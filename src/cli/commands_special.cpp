@@ -235,7 +235,6 @@ int runInsert(Context& ctx, const Args& args, const Command& cmd, Editor& ed, Ap
 
     SegmentTable table;
     if (int rc = openSession(ctx, args[0], table, Access::Change)) return rc;
-    table.setFileName(std::filesystem::path(args[0]).filename().string());
     if (*before < 1 || *before > table.count()) {
         ctx.err << "Segment " << *before << " is not in the session (1.." << table.count()
                 << ").\n";

@@ -3,25 +3,19 @@
 
 #include "album/srec_converter.h"
 #include "cli.h"
+#include "options.h"
 
 namespace lumivex::cli {
 namespace {
 
 int runSrec(Context& ctx, const Args& args, const Command& cmd) {
-    std::string file;
-    std::optional<std::filesystem::path> outDir;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--out-dir") {
-            if (i + 1 >= args.size()) return usageError(ctx, cmd, "--out-dir needs a folder");
-            outDir = args[++i];
-        } else if (file.empty()) {
-            file = args[i];
-        } else {
-            return usageError(ctx, cmd, "unexpected argument '" + args[i] + "'");
-        }
-    }
+    Options p(Options::Stray::Argument, 1);
+    p.value("--out-dir", "--out-dir needs a folder");
+    if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
+    const std::string file = p.arguments().empty() ? std::string() : p.arguments()[0];
     if (file.empty()) return usageError(ctx, cmd, "FILE.sx is required");
-    std::filesystem::path folder = outDir ? *outDir : ctx.folder.dir();
+    std::filesystem::path folder =
+        p.has("--out-dir") ? std::filesystem::path(p.get("--out-dir")) : ctx.folder.dir();
     auto result = album::convertSrecFile(file, folder, ctx.prompter);
     switch (result.status) {
         case album::SrecStatus::Converted:

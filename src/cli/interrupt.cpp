@@ -19,7 +19,7 @@ struct sigaction gOldTerm;
 
 }  // namespace
 
-InterruptCatcher::InterruptCatcher() {
+InterruptCatcher::InterruptCatcher() : seen_(gRequests.load()) {
     struct sigaction sa {};
     sa.sa_handler = onInterrupt;
     sigemptyset(&sa.sa_mask);
@@ -32,15 +32,11 @@ InterruptCatcher::~InterruptCatcher() {
     sigaction(SIGTERM, &gOldTerm, nullptr);
 }
 
-StopOnInterruptPump::StopOnInterruptPump(platform::EventPump& inner)
-    : inner_(inner), seen_(gRequests.load()) {}
-
-void StopOnInterruptPump::runPending() {
-    inner_.runPending();
+bool InterruptCatcher::requested() {
     const int requests = gRequests.load();
-    if (requests == seen_) return;
+    if (requests == seen_) return false;
     seen_ = requests;
-    if (link_) link_->raiseStop();
+    return true;
 }
 
 }  // namespace lumivex::cli

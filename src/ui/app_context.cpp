@@ -7,6 +7,14 @@
 
 namespace lumivex::ui {
 
+qt::LinkSession& AppContext::linkSession() {
+    if (!linkSession_) {
+        linkSession_ = std::make_unique<qt::LinkSession>(qt::PortMap::detect(), prompter(),
+                                                         folder.file(platform::names::kRunFile));
+    }
+    return *linkSession_;
+}
+
 bool AppContext::acquireInstanceLock() {
     lock = std::make_unique<QLockFile>(
         QString::fromStdString(folder.file(platform::names::kLock).string()));

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "link_session.h"
 #include "message_box_prompter.h"
 #include "platform/app_folder.h"
 #include "platform/launcher.h"
@@ -29,10 +30,18 @@ struct AppContext {
     session::SegmentTable table;
     session::PrintFont printerFont;  // remembered at start, put back at shut-down
 
+    // The device link of the program: the port, its pump and clock, the link
+    // and the timer that drives it. Made on first use (by the main window),
+    // so the prompter and the port variables a test sets up first hold.
+    qt::LinkSession& linkSession();
+
     // Holds the single-instance lock while the program runs.
     std::unique_ptr<QLockFile> lock;
     // Takes the lock; false when another copy of the program holds it.
     bool acquireInstanceLock();
+
+private:
+    std::unique_ptr<qt::LinkSession> linkSession_;
 };
 
 // Starts the factory-session helper and other programs without waiting.

@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "bf_panel.h"
@@ -25,7 +26,6 @@
 #include "editor_panel.h"
 #include "ss_panel.h"
 #include "link/senders.h"
-#include "qt_serial_port.h"
 #include "file_manager_window.h"
 #include "conversion_panel.h"
 #include "link_views.h"
@@ -59,7 +59,8 @@ const ToolbarSpec kToolbar[12] = {
 };
 }  // namespace
 
-MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), app_(app) {
+MainWindow::MainWindow(AppContext& app, QWidget* parent)
+    : QMainWindow(parent), app_(app), link_(app.linkSession()), device_(&link_.device()) {
     setObjectName("frmSegEdit");
     setWindowTitle(session::kAppTitle);
     fileManager_ = new FileManagerWindow(this);
@@ -71,9 +72,6 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), 
     if (start == "/" || start.isEmpty()) start = QDir::homePath();
     files_->setSessionFolder(start.toStdString());
 
-    port_ = std::make_unique<qt::QtSerialPort>(qt::PortMap::detect());
-    device_ = std::make_unique<link::DeviceLink>(*port_, app_.pump, app_.prompter(), app_.clock,
-                                                 app_.folder.file(platform::names::kRunFile));
     device_->link.setCommPortNum(app_.settings.commPortNum);
     device_->link.initTransferRate(app_.settings.transferRate);
     device_->runner.setRepeatDelay(app_.settings.repeatDelay);
@@ -148,11 +146,9 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), 
     connect(openNew_, &OpenNewPanel::accepted, this, [this](const QString&) { cmdNew(); });
     connect(boundaries_, &BoundariesPanel::accepted, this, &MainWindow::applyBoundaries);
 
-    // The send timer: 10 ms at start, whatever transfer rate the settings hold.
-    timer_.setObjectName("Timer1");
-    timer_.setInterval(10);
-    connect(&timer_, &QTimer::timeout, this, &MainWindow::onTick);
-    device_->link.onIntervalChanged = [this] { timer_.setInterval(device_->link.timerIntervalMs()); };
+    // The send timer, the session's: 10 ms at start, whatever transfer rate
+    // the settings hold.
+    link_.onTick = [this] { onTick(); };
     device_->link.onLockoutChanged = [this] { applyLockout(); };
     // The link finds a lost port inside a tick or a wait: the window follows
     // once that has unwound.
@@ -160,7 +156,7 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), 
     device_->runner.onChanged = [this] { showRunView(); };
     device_->runner.onPassEnded = [this] { editorPanel_->parkSlider(); };
     connect(editorPanel_, &EditorPanel::runClicked, this, &MainWindow::runButton);
-    timer_.start();
+    link_.start();
 
     hideSession();
     // Room for the table, the editor and the time panel without scrolling.
@@ -175,7 +171,17 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), 
     resize(wanted);
 }
 
-MainWindow::~MainWindow() = default;
+// The link session outlives the window: nothing of the window may be called
+// from its ticks or its link any more.
+MainWindow::~MainWindow() {
+    link_.timer().stop();
+    link_.onTick = nullptr;
+    device_->link.onLockoutChanged = nullptr;
+    device_->link.onPortLost = nullptr;
+    device_->runner.onChanged = nullptr;
+    device_->runner.onPassEnded = nullptr;
+    device_->link.sensorView().onChanged = nullptr;
+}
 
 void MainWindow::buildToolbar(QVBoxLayout* into) {
     auto* bar = new QFrame(this);
@@ -550,7 +556,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    timer_.stop();
+    link_.timer().stop();
     shutDownDone_ = true;
     event->accept();
 }

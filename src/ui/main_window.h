@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QTimer>
 #include <array>
 #include <map>
 #include <memory>
@@ -56,7 +55,7 @@ public:
     void restorePosition();
     session::Settings currentSettings() const;
 
-    QTimer& timer() { return timer_; }
+    QTimer& timer() { return link_.timer(); }
     bool shutDownDone() const { return shutDownDone_; }
     bool engineeringMode() const { return engineering_; }
     bool extendedFlag() const { return extendedFlag_; }
@@ -192,9 +191,12 @@ private:
     void cmdDelete();
 
     AppContext& app_;
+    // The program's link session (port, pump, clock, link, timer) and its
+    // device link; the window drives the ticks while it lives.
+    qt::LinkSession& link_;
+    link::DeviceLink* const device_;
     editing::SegmentEditor editor_;
     editing::EngineeringKeys engineeringKeys_;
-    QTimer timer_;
     std::array<ToolbarButton*, 12> toolbar_{};
     std::map<QString, QAction*> actions_;
     QFrame* gridFrame_ = nullptr;
@@ -207,8 +209,6 @@ private:
     FileManagerWindow* fileManager_ = nullptr;
     ProcessLauncher launcher_;
     std::unique_ptr<session::FileCommands> files_;
-    std::unique_ptr<platform::SerialPort> port_;
-    std::unique_ptr<link::DeviceLink> device_;
     ConversionPanel* progressPanel_ = nullptr;
     SensorViewPanel* adcPanel_ = nullptr;
     BufferCodePanel* codePanel_ = nullptr;

@@ -1,0 +1,94 @@
+#include "options.h"
+
+namespace lumivex::cli {
+namespace {
+bool looksLikeOption(const std::string& arg) {
+    return arg.rfind("--", 0) == 0;
+}
+}  // namespace
+
+Options& Options::flag(const std::string& name) {
+    specs_[name] = {Takes::Nothing, {}, {}};
+    return *this;
+}
+
+Options& Options::value(const std::string& name, Check check) {
+    return value(name, name + " needs a value", std::move(check));
+}
+
+Options& Options::value(const std::string& name, const std::string& missing, Check check) {
+    specs_[name] = {Takes::Value, missing, std::move(check)};
+    return *this;
+}
+
+Options& Options::valueOrArgument(const std::string& name) {
+    specs_[name] = {Takes::Value, {}, {}};
+    return *this;
+}
+
+Options& Options::values(const std::string& name, const std::string& missing) {
+    specs_[name] = {Takes::Values, missing, {}};
+    return *this;
+}
+
+bool Options::parse(const Args& args, std::string& why) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto spec = specs_.find(arg);
+        const bool follows = i + 1 < args.size();
+        if (spec == specs_.end() ||
+            (spec->second.takes == Takes::Value && !follows && spec->second.missing.empty())) {
+            if (!plain(arg, why)) return false;
+            continue;
+        }
+        const Spec& s = spec->second;
+        std::vector<std::string>& given = given_[arg];
+        if (s.takes == Takes::Nothing) {
+            given.emplace_back();
+        } else if (s.takes == Takes::Value) {
+            if (!follows) {
+                why = s.missing;
+                return false;
+            }
+            given.push_back(args[++i]);
+            if (s.check && !(why = s.check(given.back())).empty()) return false;
+        } else {
+            const std::size_t before = given.size();
+            while (i + 1 < args.size() && !looksLikeOption(args[i + 1]))
+                given.push_back(args[++i]);
+            if (given.size() == before) {
+                why = s.missing;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool Options::plain(const std::string& arg, std::string& why) {
+    if (looksLikeOption(arg) && stray_ != Stray::Argument) {
+        why = (stray_ == Stray::Unknown ? "unknown option '" : "unexpected argument '") + arg + "'";
+        return false;
+    }
+    // An empty argument names nothing: a command with a fixed number of
+    // arguments lets the next one take its place.
+    if (max_ != kAny && !arguments_.empty() && arguments_.back().empty()) arguments_.pop_back();
+    if (arguments_.size() >= max_) {
+        why = "unexpected argument '" + arg + "'";
+        return false;
+    }
+    arguments_.push_back(arg);
+    return true;
+}
+
+std::string Options::get(const std::string& name) const {
+    auto it = given_.find(name);
+    return it == given_.end() || it->second.empty() ? std::string() : it->second.back();
+}
+
+std::vector<std::string> Options::all(const std::string& name) const {
+    auto it = given_.find(name);
+    return it == given_.end() ? std::vector<std::string>{} : it->second;
+}
+
+}  // namespace lumivex::cli
