@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 using namespace lumivex;
 
 fs::path sessionOf(int segments) {
-    fs::path path = fs::temp_directory_path() / ("lumivex-bench-" + std::to_string(segments) + ".LX2");
+    fs::path path =
+        fs::temp_directory_path() / ("lumivex-bench-" + std::to_string(segments) + ".LX2");
     session::writeNewSession(path, session::defaultRecord(), segments);
     return path;
 }

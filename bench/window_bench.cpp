@@ -26,12 +26,17 @@ namespace {
 
 class QuietPrompter : public platform::Prompter {
   public:
-    platform::Answer show(const platform::Message& m) override { return platform::safeAnswer(m.buttons); }
+    platform::Answer show(const platform::Message& m) override {
+        return platform::safeAnswer(m.buttons);
+    }
 };
 
 class NoChooser : public platform::FileChooser {
   public:
-    platform::ChooserResult run(const platform::ChooserSetup&, const platform::ChooserAction&) override { return {}; }
+    platform::ChooserResult run(const platform::ChooserSetup&,
+                                const platform::ChooserAction&) override {
+        return {};
+    }
 };
 
 void WaveSliderStepRedrawn(benchmark::State& state) {
@@ -58,7 +63,9 @@ void EditorSliderStepStoredAndShown(benchmark::State& state) {
     QuietPrompter prompter;
     ui::AppContext app(platform::AppFolder(dir.path().toStdString()));
     app.prompterOverride = &prompter;
-    app.settings = session::startUp(app.folder, prompter, {"DejaVu Sans", 10, false, false, 0}, false).settings;
+    app.settings =
+        session::startUp(app.folder, prompter, {"DejaVu Sans", 10, false, false, 0}, false)
+            .settings;
     ui::MainWindow window(app);
     window.show();
     window.toolbarClick(9, 1);

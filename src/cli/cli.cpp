@@ -13,7 +13,8 @@ Answer StderrPrompter::show(const platform::Message& message) {
     ++shown_;
     printMessage(std::cerr, message);
     switch (message.buttons) {
-        case Buttons::Ok: return Answer::Ok;
+        case Buttons::Ok:
+            return Answer::Ok;
         case Buttons::OkCancel:
             return policy_ == Policy::Yes ? Answer::Ok : Answer::Cancel;
         case Buttons::YesNo:
@@ -86,7 +87,8 @@ int usageError(Context& ctx, const Command& cmd, const std::string& why) {
 
 void printMessage(std::ostream& out, const platform::Message& message) {
     if (!message.title.empty()) out << message.title << "\n";
-    for (const auto& line : message.lines) out << line << "\n";
+    for (const auto& line : message.lines)
+        out << line << "\n";
 }
 
 std::string jsonString(const std::string& text) {

@@ -20,13 +20,13 @@ enum Exit : int { kOk = 0, kUsage = 1, kBadFile = 2, kRefused = 3 };
 // Message boxes become their title and lines on stderr; a question takes its
 // answer from --yes/--no, and the safe answer (No, Cancel) without them.
 class StderrPrompter : public platform::Prompter {
-public:
+  public:
     enum class Policy { Safe, Yes, No };
     explicit StderrPrompter(Policy policy) : policy_(policy) {}
     platform::Answer show(const platform::Message& message) override;
     int shown() const { return shown_; }
 
-private:
+  private:
     Policy policy_;
     int shown_ = 0;
 };
@@ -48,12 +48,12 @@ struct Command {
 };
 
 class Registry {
-public:
+  public:
     void add(Command command) { commands_[command.name] = std::move(command); }
     const Command* find(const std::string& name) const;
     const std::map<std::string, Command>& all() const { return commands_; }
 
-private:
+  private:
     std::map<std::string, Command> commands_;
 };
 
@@ -78,7 +78,8 @@ std::string jsonString(const std::string& text);
 void registerSessionCommands(Registry& registry);
 // Extra JSON members that `dump` adds to record `index` (e.g. the decoded
 // controls of a special segment, as `,"bf":{...}`); empty for none.
-std::string specialDumpFields(const std::vector<session::SegmentRecord>& records, std::size_t index);
+std::string specialDumpFields(const std::vector<session::SegmentRecord>& records,
+                              std::size_t index);
 void registerTableCommands(Registry& registry);
 void registerRandomCommands(Registry& registry);
 void registerSpecialCommands(Registry& registry);

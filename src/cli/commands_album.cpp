@@ -6,11 +6,11 @@
 
 #include "album/album.h"
 #include "album/code_upload.h"
-#include "session/file_name.h"
 #include "album/session_upload.h"
 #include "cli.h"
 #include "command_link.h"
 #include "options.h"
+#include "session/file_name.h"
 #include "sound/sound_send.h"
 
 namespace lumivex::cli {
@@ -330,15 +330,16 @@ int runUploadSound(Context& ctx, const Args& args, const Command& cmd) {
     dev.upload.beginSection("Sound Tables", static_cast<int>(list.size()));
     for (const sound::UploadPacket& p : list) {
         link::DevicePacket packet;
-        for (std::size_t i = 0; i < p.size() && i < packet.bytes.size(); ++i) packet.bytes[i] = p[i];
+        for (std::size_t i = 0; i < p.size() && i < packet.bytes.size(); ++i)
+            packet.bytes[i] = p[i];
         if (!dev.link.queuePacket(packet)) return endedEarly(ctx, dev.link);
         dev.upload.dataQueued();
     }
     const bool whole = dev.upload.awaitEnd(dev.link);
     dev.upload.finish();
     if (!whole) return endedEarly(ctx, dev.link);
-    ctx.out << "Sent " << std::min<std::size_t>(files.size(), 4) << " sound tables in " << list.size()
-            << " packets.\n";
+    ctx.out << "Sent " << std::min<std::size_t>(files.size(), 4) << " sound tables in "
+            << list.size() << " packets.\n";
     return kOk;
 }
 
@@ -398,12 +399,13 @@ const char* kLinkHelp =
 }  // namespace
 
 void registerAlbumCommands(Registry& registry) {
-    registry.add({"upload-sound", "upload-sound A.snd [B.snd ...] (--port DEV | --wire OUT) [--rate 1..6]",
-                  "Sends up to four sound table files to the device (Start, Address 0xCE00, four\n"
-                  "Data packets per table, End), as \"Send Sound Tables to Lumivex\" does.\n"
-                  "  --port DEV   a device path or COM1..COM4\n"
-                  "  --wire OUT   instead of a port: write the exact bytes that would be sent into OUT\n",
-                  runUploadSound});
+    registry.add(
+        {"upload-sound", "upload-sound A.snd [B.snd ...] (--port DEV | --wire OUT) [--rate 1..6]",
+         "Sends up to four sound table files to the device (Start, Address 0xCE00, four\n"
+         "Data packets per table, End), as \"Send Sound Tables to Lumivex\" does.\n"
+         "  --port DEV   a device path or COM1..COM4\n"
+         "  --wire OUT   instead of a port: write the exact bytes that would be sent into OUT\n",
+         runUploadSound});
     registry.add(
         {"album", "album FILE.LA2 [--add SESSION ...] [--remove N] [--check]",
          "Creates or edits an album (a list of session files uploaded together) and prints\n"

@@ -39,9 +39,11 @@ int runRun(Context& ctx, const Args& args, const Command& cmd) {
     SegmentTable table;
     if (int rc = openSession(ctx, p.arguments()[0], table)) return rc;
     if (p.has("--from")) {
-        if (!intOption("--from", 1, table.count(), 1, from) || !intOption("--to", from, table.count(), 1, to)) {
-            return usageError(ctx, cmd, "--from S --to F must lie within 1.." + std::to_string(table.count()) +
-                                            " with S <= F");
+        if (!intOption("--from", 1, table.count(), 1, from) ||
+            !intOption("--to", from, table.count(), 1, to)) {
+            return usageError(ctx, cmd,
+                              "--from S --to F must lie within 1.." +
+                                  std::to_string(table.count()) + " with S <= F");
         }
     }
     if (p.get("--port").empty()) return usageError(ctx, cmd, "--port needs a device");
@@ -194,7 +196,8 @@ int runSendSs(Context& ctx, const Args& args, const Command& cmd) {
     if (int rc = openSession(ctx, a.file, table)) return rc;
     auto r = a.segment >= 1 && a.segment <= table.count() ? table.read(a.segment) : std::nullopt;
     if (!r || r->kind() != session::Kind::Supplemental) {
-        ctx.err << a.file << ": segment " << a.segment << " is not a Supplemental Command segment\n";
+        ctx.err << a.file << ": segment " << a.segment
+                << " is not a Supplemental Command segment\n";
         return kRefused;
     }
     CommandLink host(ctx, a.target);
@@ -212,33 +215,41 @@ const char* kPortHelp =
 }  // namespace
 
 void registerLinkCommands(Registry& registry) {
-    registry.add({"run", "run FILE --port DEV [--from S --to F] [--delay N | --no-repeat] [--rate 1..6]",
-                  std::string("Plays a session, or segments S..F of it, on the device in real time, as\n"
-                              "\"Run Session\" and \"Run Segments\" do, printing the segment being played.\n"
-                              "After each pass the run repeats after N (0..10, default 2) delay units unless\n"
-                              "--no-repeat is given. --rate sets the data transfer rate (1 faster .. 6 slower).\n"
-                              "Ctrl+C cancels: the device gets its Stop command and the port is closed.\n"
-                              "The session file is only read.\n") +
-                      kPortHelp,
-                  runRun});
-    registry.add({"monitor", "monitor --port DEV [--relay] [--seconds N]",
-                  std::string("Shows the biofeedback unit's sensor values as they arrive, one line per frame\n"
-                              "(\"EDR 1: 258\"). --relay sends each frame on to the device, as \"Send QL data to\n"
-                              "Lumivex\" does. Runs until Ctrl+C, or for N seconds.\n") +
-                      kPortHelp,
-                  runMonitor});
-    registry.add({"send-bf", "send-bf FILE SEG --port DEV [--default]",
-                  std::string("Sends the settings of the Biofeedback control segment SEG (either of its two\n"
-                              "records) to the device, as the editor's \"Send to Lumivex\" does; --default makes\n"
-                              "the device keep them as its default (\"Update default settings\").\n") +
-                      kPortHelp,
-                  runSendBf});
-    registry.add({"send-ss", "send-ss FILE SEG --port DEV [--default]",
-                  std::string("Sends the special values of the Supplemental Command segment SEG to the device,\n"
-                              "as the supplemental panel's \"Send to Lumivex\" does; --default makes the device\n"
-                              "keep them as its default (\"Update default sttings\").\n") +
-                      kPortHelp,
-                  runSendSs});
+    registry.add(
+        {"run", "run FILE --port DEV [--from S --to F] [--delay N | --no-repeat] [--rate 1..6]",
+         std::string(
+             "Plays a session, or segments S..F of it, on the device in real time, as\n"
+             "\"Run Session\" and \"Run Segments\" do, printing the segment being played.\n"
+             "After each pass the run repeats after N (0..10, default 2) delay units unless\n"
+             "--no-repeat is given. --rate sets the data transfer rate (1 faster .. 6 slower).\n"
+             "Ctrl+C cancels: the device gets its Stop command and the port is closed.\n"
+             "The session file is only read.\n") +
+             kPortHelp,
+         runRun});
+    registry.add(
+        {"monitor", "monitor --port DEV [--relay] [--seconds N]",
+         std::string(
+             "Shows the biofeedback unit's sensor values as they arrive, one line per frame\n"
+             "(\"EDR 1: 258\"). --relay sends each frame on to the device, as \"Send QL data to\n"
+             "Lumivex\" does. Runs until Ctrl+C, or for N seconds.\n") +
+             kPortHelp,
+         runMonitor});
+    registry.add(
+        {"send-bf", "send-bf FILE SEG --port DEV [--default]",
+         std::string(
+             "Sends the settings of the Biofeedback control segment SEG (either of its two\n"
+             "records) to the device, as the editor's \"Send to Lumivex\" does; --default makes\n"
+             "the device keep them as its default (\"Update default settings\").\n") +
+             kPortHelp,
+         runSendBf});
+    registry.add(
+        {"send-ss", "send-ss FILE SEG --port DEV [--default]",
+         std::string(
+             "Sends the special values of the Supplemental Command segment SEG to the device,\n"
+             "as the supplemental panel's \"Send to Lumivex\" does; --default makes the device\n"
+             "keep them as its default (\"Update default sttings\").\n") +
+             kPortHelp,
+         runSendSs});
 }
 
 }  // namespace lumivex::cli

@@ -25,18 +25,20 @@ int runRandomize(Context& ctx, const Args& args, const Command& cmd) {
     std::string error;
     const auto prefsFile = ctx.folder.file(platform::names::kRandomPrefs);
     editing::RandomPrefs prefs = editing::loadRandomPrefs(prefsFile, &error);
-    if (!error.empty()) ctx.err << prefsFile.string() << ": " << error << " (using the default preferences)\n";
+    if (!error.empty())
+        ctx.err << prefsFile.string() << ": " << error << " (using the default preferences)\n";
 
     SegmentTable table;
     if (int rc = openSession(ctx, args[0], table, Access::Change)) return rc;
     if (*last > table.count()) {
-        ctx.err << "Segments " << *first << ".." << *last << " are not in the session (1.." << table.count()
-                << ").\n";
+        ctx.err << "Segments " << *first << ".." << *last << " are not in the session (1.."
+                << table.count() << ").\n";
         return kRefused;
     }
     // Every record of the range reaches the file at once, or none does.
     session::TableChange change(table);
-    auto result = editing::randomizeSelected(table, *first, *last, prefs, editing::programGenerator());
+    auto result =
+        editing::randomizeSelected(table, *first, *last, prefs, editing::programGenerator());
     if (!change.commit(&error)) {
         ctx.err << args[0] << ": " << error << " (the session is unchanged)\n";
         return kBadFile;
@@ -45,7 +47,8 @@ int runRandomize(Context& ctx, const Args& args, const Command& cmd) {
         auto record = table.read(n);
         if (!record) continue;
         editing::RowTexts row = editing::rowTexts(*record);
-        for (const auto& c : row.cells) ctx.out << c << " ";
+        for (const auto& c : row.cells)
+            ctx.out << c << " ";
         ctx.out << (record->isRegular() ? "" : "(special, unchanged)") << "\n";
     }
     ctx.out << args[0] << ": " << result.randomized << " segments randomized, " << result.skipped
@@ -60,18 +63,19 @@ int runRandomize(Context& ctx, const Args& args, const Command& cmd) {
 // ---- convert-old -------------------------------------------------------------
 
 class PrintedProgress : public session::ConversionProgress {
-public:
+  public:
     explicit PrintedProgress(std::ostream& out) : out_(out) {}
     void started(int total) override {
         total_ = total;
         out_ << session::convtexts::kPanelTitle << ": " << total << " old sessions\n";
     }
     void fileStarted(int index, const std::filesystem::path& file) override {
-        out_ << session::convtexts::kConverting << " " << index << "/" << total_ << " " << file.string() << "\n";
+        out_ << session::convtexts::kConverting << " " << index << "/" << total_ << " "
+             << file.string() << "\n";
     }
     void finished() override {}
 
-private:
+  private:
     std::ostream& out_;
     int total_ = 0;
 };
@@ -79,7 +83,7 @@ private:
 // With --skip-bad an old file of bad length is reported and skipped (OK)
 // instead of ending the conversion (the safe answer, Cancel).
 class SkipBadPrompter : public platform::Prompter {
-public:
+  public:
     SkipBadPrompter(platform::Prompter& inner, std::ostream& err) : inner_(inner), err_(err) {}
     platform::Answer show(const platform::Message& message) override {
         if (message == session::badOldLengthMessage()) {
@@ -89,7 +93,7 @@ public:
         return inner_.show(message);
     }
 
-private:
+  private:
     platform::Prompter& inner_;
     std::ostream& err_;
 };
@@ -103,14 +107,19 @@ int runConvertOld(Context& ctx, const Args& args, const Command& cmd) {
     if (dir.empty()) return usageError(ctx, cmd, "DIR is required");
     PrintedProgress progress(ctx.out);
     SkipBadPrompter skipping(ctx.prompter, ctx.err);
-    platform::Prompter& prompter = skipBad ? static_cast<platform::Prompter&>(skipping) : ctx.prompter;
+    platform::Prompter& prompter =
+        skipBad ? static_cast<platform::Prompter&>(skipping) : ctx.prompter;
     auto report = session::convertFolder(dir, ctx.folder, prompter, progress);
 
-    for (const auto& a : report.albumsWritten) ctx.out << "album written: " << a.string() << "\n";
-    for (const auto& s : report.skipped) ctx.out << "skipped: " << s.string() << "\n";
-    for (const auto& f : report.failed) ctx.err << f.file.string() << ": " << f.error << "\n";
-    ctx.out << report.sessionsWritten.size() << " sessions converted, " << report.albumsWritten.size()
-            << " albums converted, " << report.skipped.size() << " skipped";
+    for (const auto& a : report.albumsWritten)
+        ctx.out << "album written: " << a.string() << "\n";
+    for (const auto& s : report.skipped)
+        ctx.out << "skipped: " << s.string() << "\n";
+    for (const auto& f : report.failed)
+        ctx.err << f.file.string() << ": " << f.error << "\n";
+    ctx.out << report.sessionsWritten.size() << " sessions converted, "
+            << report.albumsWritten.size() << " albums converted, " << report.skipped.size()
+            << " skipped";
     switch (report.end) {
         case session::ConversionReport::End::Finished:
             ctx.out << "\n";

@@ -82,9 +82,9 @@ int runCopyOrCut(Context& ctx, const Args& args, const Command& cmd, bool cut) {
     if (!cut) {
         Outcome s = session::copyMarked(host);
         if (s != Outcome::Done) return finish(ctx, table, s, "");
-        ctx.out << table.fileName() << ": segments " << table.selStart() << ".." << table.selFinish()
-                << " copied to the clipboard (" << session::clipboardCount(ctx.folder)
-                << " records)\n";
+        ctx.out << table.fileName() << ": segments " << table.selStart() << ".."
+                << table.selFinish() << " copied to the clipboard ("
+                << session::clipboardCount(ctx.folder) << " records)\n";
         return kOk;
     }
     return finish(ctx, table, session::cutMarked(host), "segments cut to the clipboard");

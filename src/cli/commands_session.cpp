@@ -4,12 +4,12 @@
 #include <sstream>
 
 #include "cli.h"
-#include "platform/file_lock.h"
-#include "platform/files.h"
-#include "names.h"
-#include "options.h"
 #include "editing/parameters.h"
 #include "editing/segment_editor.h"
+#include "names.h"
+#include "options.h"
+#include "platform/file_lock.h"
+#include "platform/files.h"
 #include "platform/numtext.h"
 #include "session/new_session.h"
 #include "session/segment_table.h"
@@ -50,7 +50,8 @@ int runNew(Context& ctx, const Args& args, const Command& cmd) {
     platform::FileLock claim;
     if (platform::fileExists(file) &&
         claim.acquire(file, kLockWaitSeconds) == platform::FileLock::Result::Busy) {
-        ctx.err << platform::openElsewhereText(std::filesystem::path(file).filename().string()) << "\n";
+        ctx.err << platform::openElsewhereText(std::filesystem::path(file).filename().string())
+                << "\n";
         return kRefused;
     }
     std::string error;
@@ -73,12 +74,15 @@ void dumpRecord(std::ostream& out, const std::vector<SegmentRecord>& records, st
     const SegmentRecord& r = records[index];
     using platform::floatRoundTrip;
     out << "{\"SegNum\":" << r.SegNum << ",\"StartFreq1\":" << floatRoundTrip(r.StartFreq1)
-        << ",\"StartBrite1\":" << int(r.StartBrite1) << ",\"StartFreq2\":" << floatRoundTrip(r.StartFreq2)
+        << ",\"StartBrite1\":" << int(r.StartBrite1)
+        << ",\"StartFreq2\":" << floatRoundTrip(r.StartFreq2)
         << ",\"StartBrite2\":" << int(r.StartBrite2) << ",\"StartPitch\":" << r.StartPitch
         << ",\"FinFreq1\":" << floatRoundTrip(r.FinFreq1) << ",\"FinBrite1\":" << int(r.FinBrite1)
         << ",\"FinFreq2\":" << floatRoundTrip(r.FinFreq2) << ",\"FinBrite2\":" << int(r.FinBrite2)
-        << ",\"FinPitch\":" << r.FinPitch << ",\"SegTime\":" << jsonString(r.segTime()) << ",\"Codes\":[";
-    for (std::size_t i = 0; i < r.Codes.size(); ++i) out << (i ? "," : "") << int(r.Codes[i]);
+        << ",\"FinPitch\":" << r.FinPitch << ",\"SegTime\":" << jsonString(r.segTime())
+        << ",\"Codes\":[";
+    for (std::size_t i = 0; i < r.Codes.size(); ++i)
+        out << (i ? "," : "") << int(r.Codes[i]);
     out << "]" << specialDumpFields(records, index) << "}";
 }
 
@@ -105,12 +109,14 @@ int runShow(Context& ctx, const Args& args, const Command& cmd) {
     if (int rc = openSession(ctx, args[0], table)) return rc;
     auto records = table.readAll();
     if (!records) return kBadFile;
-    static const char* heads[editing::kParamCount] = {"Seg", "LF1 Hz", "Br1", "LF2 Hz", "Br2", "Pitch",
-                                                      "LF1 Hz", "Br1", "LF2 Hz", "Br2", "Pitch", "Time"};
+    static const char* heads[editing::kParamCount] = {"Seg",    "LF1 Hz", "Br1",    "LF2 Hz",
+                                                      "Br2",    "Pitch",  "LF1 Hz", "Br1",
+                                                      "LF2 Hz", "Br2",    "Pitch",  "Time"};
     static const int widths[editing::kParamCount] = {4, 7, 4, 7, 4, 6, 7, 4, 7, 4, 6, 8};
     ctx.out << "Session " << table.fileName() << "   " << table.count() << " segments   total "
             << totalTime(table) << "\n";
-    ctx.out << std::setw(4) << "" << "  " << std::left << std::setw(28) << "---------- Start ----------"
+    ctx.out << std::setw(4) << ""
+            << "  " << std::left << std::setw(28) << "---------- Start ----------"
             << "  " << std::setw(28) << "---------- Finish ---------" << std::right << "\n";
     for (int c = 0; c < editing::kParamCount; ++c) {
         ctx.out << std::setw(widths[c]) << heads[c] << (c == 0 || c == 5 || c == 10 ? "  " : "");
@@ -133,7 +139,8 @@ int runShow(Context& ctx, const Args& args, const Command& cmd) {
 // ---- set -------------------------------------------------------------------
 
 int runSet(Context& ctx, const Args& args, const Command& cmd) {
-    if (args.size() < 3) return usageError(ctx, cmd, "FILE, SEG and at least one NAME=VALUE are required");
+    if (args.size() < 3)
+        return usageError(ctx, cmd, "FILE, SEG and at least one NAME=VALUE are required");
     auto seg = parseInt(args[1]);
     if (!seg) return usageError(ctx, cmd, "SEG must be a segment number");
     // Boxes first, so that the Channel 2 frequencies they enable can be set in
@@ -143,7 +150,8 @@ int runSet(Context& ctx, const Args& args, const Command& cmd) {
     std::vector<std::pair<int, std::string>> values;
     for (std::size_t i = 2; i < args.size(); ++i) {
         std::string name, value;
-        if (!splitAssignment(args[i], name, value)) return usageError(ctx, cmd, "expected NAME=VALUE, got '" + args[i] + "'");
+        if (!splitAssignment(args[i], name, value))
+            return usageError(ctx, cmd, "expected NAME=VALUE, got '" + args[i] + "'");
         if (platform::iequals(name, "table")) {
             auto t = parseInt(value);
             if (!t || *t < 1 || *t > 4) return usageError(ctx, cmd, "table must be 1..4");
@@ -157,7 +165,8 @@ int runSet(Context& ctx, const Args& args, const Command& cmd) {
         }
         int p = paramByName(name);
         if (p < 0) return usageError(ctx, cmd, "unknown name '" + name + "'");
-        if (!typedDigits(p, value)) return usageError(ctx, cmd, "bad value for " + name + ": '" + value + "'");
+        if (!typedDigits(p, value))
+            return usageError(ctx, cmd, "bad value for " + name + ": '" + value + "'");
         values.emplace_back(p, value);
     }
 
@@ -174,22 +183,26 @@ int runSet(Context& ctx, const Args& args, const Command& cmd) {
                 << " segment; only regular segments are edited here.\n";
         return kRefused;
     }
-    for (auto [box, on] : boxes) editor.boxClicked(box, on);
+    for (auto [box, on] : boxes)
+        editor.boxClicked(box, on);
     if (table) editor.tableChosen(*table);
     for (const auto& [p, value] : values) {
         if (!editor.select(p)) {
             ctx.err << editing::paramName(p)
-                    << " is not in use: turn on dual_lfo (with lf.active) or dual_bb (with bin_beat and snd.active) first.\n";
+                    << " is not in use: turn on dual_lfo (with lf.active) or dual_bb (with "
+                       "bin_beat and snd.active) first.\n";
             return kRefused;
         }
         editing::TypedValue& typed = editor.typed();
         const std::string digits = *typedDigits(p, value);
-        for (char c : digits) typed.key(c);
+        for (char c : digits)
+            typed.key(c);
         if (auto v = typed.enter()) editor.sliderMoved(*v);
     }
     bool changed = tbl.store(*seg, editor.store(tbl.count()));
     editing::RowTexts row = editing::rowTexts(*tbl.read(*seg));
-    for (const auto& c : row.cells) ctx.out << c << " ";
+    for (const auto& c : row.cells)
+        ctx.out << c << " ";
     ctx.out << (changed ? "(changed)" : "(unchanged)") << "\n";
     return kOk;
 }
@@ -206,7 +219,8 @@ int runSave(Context& ctx, const Args& args, const Command& cmd) {
         ctx.err << args[0] << ": cannot write the file\n";
         return kBadFile;
     }
-    ctx.out << args[0] << ": " << table.count() << " segments saved, total " << totalTime(table) << "\n";
+    ctx.out << args[0] << ": " << table.count() << " segments saved, total " << totalTime(table)
+            << "\n";
     return kOk;
 }
 
@@ -218,17 +232,19 @@ std::string setHelp() {
         "  StartFreq1 StartFreq2 FinFreq1 FinFreq2   Hz, 0.5..50 in 0.1 Hz steps\n"
         "  StartBrite1 StartBrite2 FinBrite1 FinBrite2  brightness 0..15\n"
         "  StartPitch FinPitch                         pitch 40..600, rounded down to tens\n"
-        "  SegTime                                     m:ss.s or seconds, 0.5..1200 s, in half seconds\n"
+        "  SegTime                                     m:ss.s or seconds, 0.5..1200 s, in half "
+        "seconds\n"
         "Option boxes (0 or 1):\n";
     for (const auto& b : kBoxNames) {
         h += std::string("  ") + b.name + std::string(16 - std::string(b.name).size(), ' ') +
              editing::boxCaption(b.box) +
-             (b.box == editing::kLfActive || b.box == editing::kLfSoftOn || b.box == editing::kLfSoftOff
+             (b.box == editing::kLfActive || b.box == editing::kLfSoftOn ||
+                      b.box == editing::kLfSoftOff
                   ? " (light)"
-                  : b.box == editing::kSndActive || b.box == editing::kSndSoftOn ||
-                            b.box == editing::kSndSoftOff
-                        ? " (sound)"
-                        : "") +
+              : b.box == editing::kSndActive || b.box == editing::kSndSoftOn ||
+                      b.box == editing::kSndSoftOff
+                  ? " (sound)"
+                  : "") +
              "\n";
     }
     h += "  table=1..4      sound table\n\n"
@@ -249,8 +265,8 @@ void registerSessionCommands(Registry& r) {
            "to the same single-precision value, SegTime with its blanks, the 12 code\n"
            "bytes) and the total session time.\n",
            runDump});
-    r.add({"show", "show FILE",
-           "Prints the session table as the main window shows it.\n", runShow});
+    r.add(
+        {"show", "show FILE", "Prints the session table as the main window shows it.\n", runShow});
     r.add({"set", "set FILE SEG NAME=VALUE ...", setHelp(), runSet});
     r.add({"save", "save FILE",
            "Does to the records what Save does: renumbers them, sets the first and last\n"

@@ -9,7 +9,7 @@ namespace lumivex::cli {
 // event pump. Each wait of the link lets events run through that pump, so a
 // request ends any wait within one pass (one tick).
 class InterruptCatcher {
-public:
+  public:
     InterruptCatcher();
     ~InterruptCatcher();
     InterruptCatcher(const InterruptCatcher&) = delete;
@@ -18,7 +18,7 @@ public:
     // Whether a request came since the last look (or since it was made).
     bool requested();
 
-private:
+  private:
     int seen_ = 0;
 };
 

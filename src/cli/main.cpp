@@ -21,7 +21,8 @@ void printOverview(const Registry& registry) {
                  "  --yes, --no    answer every question; without them the safe answer\n"
                  "                 (No, Cancel) is taken\n\n"
                  "Commands:\n";
-    for (const auto& [name, cmd] : registry.all()) std::cout << "  " << cmd.synopsis << "\n";
+    for (const auto& [name, cmd] : registry.all())
+        std::cout << "  " << cmd.synopsis << "\n";
     std::cout << "\nExit status: 0 success, 1 usage error, 2 unreadable or malformed file,\n"
                  "3 the operation was refused. 'lumivex-cli COMMAND --help' describes a command.\n";
 }

@@ -8,22 +8,22 @@ namespace lumivex::qt {
 
 // Monotonic seconds from a QElapsedTimer started with the program.
 class QtClock : public platform::Clock {
-public:
+  public:
     QtClock() { timer_.start(); }
     double seconds() const override { return timer_.nsecsElapsed() / 1e9; }
 
-private:
+  private:
     QElapsedTimer timer_;
 };
 
 // Lets pending events run once, waiting (not spinning) for up to `maxWaitMs`
 // when there is nothing to do, so a wait loop in the core costs no CPU.
 class QtEventPump : public platform::EventPump {
-public:
+  public:
     explicit QtEventPump(int maxWaitMs = 10) : maxWaitMs_(maxWaitMs) {}
     void runPending() override;
 
-private:
+  private:
     int maxWaitMs_;
 };
 

@@ -32,7 +32,8 @@ int devicePriority(const std::string& path) {
 
 // The system's description of a device given by any path to it (a link in
 // /dev/serial/by-id, say).
-std::string descriptionOf(const std::string& device, const std::vector<PortMap::SystemPort>& ports) {
+std::string descriptionOf(const std::string& device,
+                          const std::vector<PortMap::SystemPort>& ports) {
     std::error_code ec;
     const std::filesystem::path real = std::filesystem::canonical(device, ec);
     for (const auto& p : ports)
@@ -60,10 +61,12 @@ PortMap PortMap::detect() {
 PortMap PortMap::fromPorts(const std::vector<SystemPort>& ports) {
     PortMap map;
 #ifdef Q_OS_WIN
-    for (int i = 0; i < kSlots; ++i) map.devices_[static_cast<std::size_t>(i)] = "COM" + std::to_string(i + 1);
+    for (int i = 0; i < kSlots; ++i)
+        map.devices_[static_cast<std::size_t>(i)] = "COM" + std::to_string(i + 1);
 #else
     std::vector<std::string> found;
-    for (const auto& p : ports) found.push_back(p.path);
+    for (const auto& p : ports)
+        found.push_back(p.path);
     std::stable_sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
         int pa = devicePriority(a), pb = devicePriority(b);
         if (pa != pb) return pa < pb;
@@ -102,11 +105,13 @@ const std::string& PortMap::description(int number) const {
 }
 
 void PortMap::setDescription(int number, std::string text) {
-    if (number >= 1 && number <= kSlots) descriptions_[static_cast<std::size_t>(number - 1)] = std::move(text);
+    if (number >= 1 && number <= kSlots)
+        descriptions_[static_cast<std::size_t>(number - 1)] = std::move(text);
 }
 
 std::optional<int> PortMap::slotName(const std::string& text) {
-    if (text.size() == 4 && platform::iequals(text.substr(0, 3), "COM") && text[3] >= '1' && text[3] <= '4') {
+    if (text.size() == 4 && platform::iequals(text.substr(0, 3), "COM") && text[3] >= '1' &&
+        text[3] <= '4') {
         return text[3] - '0';
     }
     return std::nullopt;
@@ -221,7 +226,8 @@ void QtSerialPort::write(std::span<const std::uint8_t> bytes) {
 void QtSerialPort::readChunks() {
     while (serial_.bytesAvailable() >= static_cast<qint64>(platform::kReceiveChunk)) {
         std::array<std::uint8_t, platform::kReceiveChunk> chunk{};
-        auto n = serial_.read(reinterpret_cast<char*>(chunk.data()), static_cast<qint64>(chunk.size()));
+        auto n =
+            serial_.read(reinterpret_cast<char*>(chunk.data()), static_cast<qint64>(chunk.size()));
         if (n != static_cast<qint64>(chunk.size())) return;
         received(chunk);
         if (!serial_.isOpen()) return;

@@ -18,7 +18,7 @@ namespace lumivex::qt {
 // anything. LUMIVEX_COM1..LUMIVEX_COM4 point a slot at any device (a test's
 // pseudo-terminal, say).
 class PortMap {
-public:
+  public:
     static constexpr int kSlots = 4;
 
     // A serial device as the system lists it: its path and what it is ("FT232R
@@ -42,7 +42,7 @@ public:
     // "COM2" (any case) names slot 2; anything else is a device path.
     static std::optional<int> slotName(const std::string& text);
 
-private:
+  private:
     std::array<std::string, kSlots> devices_;
     std::array<std::string, kSlots> descriptions_;
 };
@@ -53,7 +53,7 @@ private:
 // starts a packet before the previous one has left the line.
 class QtSerialPort : public QObject, public platform::SerialPort {
     Q_OBJECT
-public:
+  public:
     explicit QtSerialPort(PortMap map, QObject* parent = nullptr);
     ~QtSerialPort() override;
 
@@ -78,7 +78,7 @@ public:
     // one here that refuses, since root is never refused.
     std::function<int(const std::string& device)> accessError;
 
-private:
+  private:
     void readChunks();
     void onError(QSerialPort::SerialPortError error);
     void lose(const std::string& why) const;

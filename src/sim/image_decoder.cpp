@@ -53,13 +53,16 @@ DecodedImage decodeImage(std::span<const std::uint8_t> img, std::uint16_t base, 
         at += 2;
         std::size_t end = img.size();
         bool last = i + 1 == d.count;
-        if (!last) end = std::min(end, static_cast<std::size_t>(addresses[static_cast<std::size_t>(i + 1)] - base));
+        if (!last)
+            end = std::min(
+                end, static_cast<std::size_t>(addresses[static_cast<std::size_t>(i + 1)] - base));
         while (at + kCodes <= end) {
             std::vector<std::uint8_t> rec(img.begin() + static_cast<std::ptrdiff_t>(at),
                                           img.begin() + static_cast<std::ptrdiff_t>(at + kCodes));
             at += kCodes;
             bool regular = (rec[9] & kKindMask) == 0;
-            bool fill = std::all_of(rec.begin(), rec.end(), [](std::uint8_t b) { return b == 0xFF; });
+            bool fill =
+                std::all_of(rec.begin(), rec.end(), [](std::uint8_t b) { return b == 0xFF; });
             if (last && fill) break;
             s.records.push_back(rec);
             if (last && regular && (rec[7] & kLastSegment)) break;
@@ -71,15 +74,18 @@ DecodedImage decodeImage(std::span<const std::uint8_t> img, std::uint16_t base, 
 
 std::string DecodedImage::json() const {
     std::string out = "{\"base\":" + std::to_string(base) + ",\"count\":" + std::to_string(count) +
-                      ",\"size\":" + std::to_string(size) + ",\"erased\":" + (erased ? "true" : "false");
-    if (trailerSize) out += ",\"trailer\":[" + std::to_string(*trailerSize) + "," + std::to_string(*trailerBase) + "]";
+                      ",\"size\":" + std::to_string(size) +
+                      ",\"erased\":" + (erased ? "true" : "false");
+    if (trailerSize)
+        out += ",\"trailer\":[" + std::to_string(*trailerSize) + "," +
+               std::to_string(*trailerBase) + "]";
     if (!error.empty()) out += ",\"error\":" + jsonText(error);
     out += ",\"sessions\":[";
     for (std::size_t i = 0; i < sessions.size(); ++i) {
         const auto& s = sessions[i];
         if (i) out += ',';
-        out += "{\"address\":" + std::to_string(s.address) + ",\"total_seconds\":" + std::to_string(s.totalSeconds) +
-               ",\"records\":[";
+        out += "{\"address\":" + std::to_string(s.address) +
+               ",\"total_seconds\":" + std::to_string(s.totalSeconds) + ",\"records\":[";
         for (std::size_t r = 0; r < s.records.size(); ++r) {
             if (r) out += ',';
             out += jsonBytes(s.records[r]);

@@ -22,10 +22,10 @@ struct DecodedImage {
     int count = 0;
     std::uint16_t size = 0;
     std::vector<DecodedSession> sessions;
-    bool erased = false;                     // an all-0xFF image
+    bool erased = false;                       // an all-0xFF image
     std::optional<std::uint16_t> trailerSize;  // Utility area only
     std::optional<std::uint16_t> trailerBase;
-    std::string error;                       // why decoding stopped early
+    std::string error;  // why decoding stopped early
 
     std::string json() const;
 };

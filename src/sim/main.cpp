@@ -29,7 +29,9 @@ using namespace lumivex;
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
-void onSignal(int) { gStop = 1; }
+void onSignal(int) {
+    gStop = 1;
+}
 
 const char* kUsage =
     "usage: lumivex-sim [--device PATH] [--baud 4800|19200] [--log FILE] [--state FILE]\n"
@@ -64,12 +66,17 @@ bool parseArgs(int argc, char** argv, Options& o) {
             return true;
         };
         std::string v;
-        if (a == "--device") { if (!value(o.device)) return false; }
-        else if (a == "--log") { if (!value(o.log)) return false; }
-        else if (a == "--state") { if (!value(o.state)) return false; }
-        else if (a == "--sensor-script") { if (!value(o.script)) return false; }
-        else if (a == "--sensor-kind") {
-            if (!value(o.sensorKind) || (o.sensorKind != "summed" && o.sensorKind != "plain")) return false;
+        if (a == "--device") {
+            if (!value(o.device)) return false;
+        } else if (a == "--log") {
+            if (!value(o.log)) return false;
+        } else if (a == "--state") {
+            if (!value(o.state)) return false;
+        } else if (a == "--sensor-script") {
+            if (!value(o.script)) return false;
+        } else if (a == "--sensor-kind") {
+            if (!value(o.sensorKind) || (o.sensorKind != "summed" && o.sensorKind != "plain"))
+                return false;
         } else if (a == "--sensor-every") {
             if (!value(v)) return false;
             o.sensorEveryMs = std::atoi(v.c_str());
@@ -78,12 +85,15 @@ bool parseArgs(int argc, char** argv, Options& o) {
             if (!value(v)) return false;
             o.baud = std::atoi(v.c_str());
             if (o.baud != 4800 && o.baud != 19200) return false;
-        } else if (a == "--decode") { if (!value(o.decode)) return false; }
-        else if (a == "--base") {
+        } else if (a == "--decode") {
+            if (!value(o.decode)) return false;
+        } else if (a == "--base") {
             if (!value(v)) return false;
             o.base = std::strtol(v.c_str(), nullptr, 0);
-        } else if (a == "--utility") { o.utility = true; }
-        else return false;
+        } else if (a == "--utility") {
+            o.utility = true;
+        } else
+            return false;
     }
     return true;
 }
@@ -212,7 +222,8 @@ int main(int argc, char** argv) {
 
     auto start = std::chrono::steady_clock::now();
     auto nowMs = [&] {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count();
     };
     std::size_t nextScripted = 0;
     double nextPeriodic = o.sensorEveryMs;
@@ -240,7 +251,8 @@ int main(int argc, char** argv) {
         }
         if (o.sensorEveryMs > 0 && nextPeriodic <= now) {
             ++counter;
-            writeAll(fd, o.sensorKind == "plain" ? sim::plainFrame(counter) : sim::summedFrame(counter % 6, counter));
+            writeAll(fd, o.sensorKind == "plain" ? sim::plainFrame(counter)
+                                                 : sim::summedFrame(counter % 6, counter));
             nextPeriodic += o.sensorEveryMs;
         }
     }

@@ -13,7 +13,8 @@ std::vector<std::uint8_t> summedFrame(int channel, int first, int second, bool b
                                 static_cast<std::uint8_t>((second >> 8) & 0xFF),
                                 static_cast<std::uint8_t>(second & 0xFF)};
     unsigned sum = 0;
-    for (auto b : f) sum += b;
+    for (auto b : f)
+        sum += b;
     if (badCheck) ++sum;
     f.push_back(static_cast<std::uint8_t>((sum >> 8) & 0xFF));
     f.push_back(static_cast<std::uint8_t>(sum & 0xFF));
@@ -21,11 +22,19 @@ std::vector<std::uint8_t> summedFrame(int channel, int first, int second, bool b
 }
 
 std::vector<std::uint8_t> plainFrame(int value) {
-    return {0xAA, 0xAA, 0x01, 0, static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>((value >> 8) & 0xFF),
-            0,    0,    0};
+    return {0xAA,
+            0xAA,
+            0x01,
+            0,
+            static_cast<std::uint8_t>(value & 0xFF),
+            static_cast<std::uint8_t>((value >> 8) & 0xFF),
+            0,
+            0,
+            0};
 }
 
-std::optional<std::vector<SensorEvent>> parseSensorScript(const std::string& text, std::string& error) {
+std::optional<std::vector<SensorEvent>> parseSensorScript(const std::string& text,
+                                                          std::string& error) {
     std::vector<SensorEvent> events;
     std::istringstream lines(text);
     std::string line;
@@ -45,7 +54,8 @@ std::optional<std::vector<SensorEvent>> parseSensorScript(const std::string& tex
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         std::vector<std::string> w;
-        for (std::string s; words >> s;) w.push_back(s);
+        for (std::string s; words >> s;)
+            w.push_back(s);
         if (w.empty()) continue;
         std::vector<long> n;
         for (std::size_t i = 0; i < w.size(); ++i) {
@@ -65,13 +75,15 @@ std::optional<std::vector<SensorEvent>> parseSensorScript(const std::string& tex
         SensorEvent e{at, {}};
         const std::string& kind = w[1];
         if (kind == "summed" && n.size() >= 3) {
-            e.bytes = summedFrame(static_cast<int>(n[1]), static_cast<int>(n[2]), n.size() > 3 ? static_cast<int>(n[3]) : 0);
+            e.bytes = summedFrame(static_cast<int>(n[1]), static_cast<int>(n[2]),
+                                  n.size() > 3 ? static_cast<int>(n[3]) : 0);
         } else if (kind == "bad" && n.size() >= 3) {
             e.bytes = summedFrame(static_cast<int>(n[1]), static_cast<int>(n[2]), 0, true);
         } else if (kind == "plain") {
             e.bytes = plainFrame(static_cast<int>(n[1]));
         } else if (kind == "raw") {
-            for (std::size_t i = 1; i < n.size(); ++i) e.bytes.push_back(static_cast<std::uint8_t>(n[i] & 0xFF));
+            for (std::size_t i = 1; i < n.size(); ++i)
+                e.bytes.push_back(static_cast<std::uint8_t>(n[i] & 0xFF));
         } else {
             error = "line " + std::to_string(number) + ": unknown kind '" + kind + "'";
             return std::nullopt;

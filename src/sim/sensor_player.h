@@ -8,7 +8,8 @@
 namespace lumivex::sim {
 
 // Frames of the biofeedback unit, played on a schedule or from a script.
-std::vector<std::uint8_t> summedFrame(int channel, int first, int second = 0, bool badCheck = false);
+std::vector<std::uint8_t> summedFrame(int channel, int first, int second = 0,
+                                      bool badCheck = false);
 std::vector<std::uint8_t> plainFrame(int value);
 
 struct SensorEvent {
@@ -20,6 +21,7 @@ struct SensorEvent {
 // "bad CH V1" (a wrong check word), "plain V" or "raw B B ..." (decimal or
 // 0x-hex bytes); the delay counts from the previous line. '#' starts a
 // comment. Returns nothing and sets `error` on a line it cannot read.
-std::optional<std::vector<SensorEvent>> parseSensorScript(const std::string& text, std::string& error);
+std::optional<std::vector<SensorEvent>> parseSensorScript(const std::string& text,
+                                                          std::string& error);
 
 }  // namespace lumivex::sim

@@ -17,37 +17,58 @@ constexpr std::size_t kTable = 256;
 
 const char* realTimeKind(std::uint8_t c) {
     switch (c) {
-        case cmd::kStop: return "stop";
-        case cmd::kPreview: return "preview";
-        case cmd::kRunSegment: return "run";
-        case cmd::kBiofeedback1: return "bf1";
-        case cmd::kBiofeedback2: return "bf2";
-        case cmd::kBiofeedback2Default: return "bf2_default";
-        case cmd::kSpecialValues: return "special";
-        case cmd::kSpecialValuesDefault: return "special_default";
-        default: return nullptr;
+        case cmd::kStop:
+            return "stop";
+        case cmd::kPreview:
+            return "preview";
+        case cmd::kRunSegment:
+            return "run";
+        case cmd::kBiofeedback1:
+            return "bf1";
+        case cmd::kBiofeedback2:
+            return "bf2";
+        case cmd::kBiofeedback2Default:
+            return "bf2_default";
+        case cmd::kSpecialValues:
+            return "special";
+        case cmd::kSpecialValuesDefault:
+            return "special_default";
+        default:
+            return nullptr;
     }
 }
 
 std::optional<std::size_t> uploadLength(std::uint8_t c) {
     switch (c) {
-        case cmd::kStart: return 3;
-        case cmd::kUnlock: return 9;
-        case cmd::kAddress: return 7;
-        case cmd::kData: return 69;
-        case cmd::kEnd: return 7;
-        default: return std::nullopt;
+        case cmd::kStart:
+            return 3;
+        case cmd::kUnlock:
+            return 9;
+        case cmd::kAddress:
+            return 7;
+        case cmd::kData:
+            return 69;
+        case cmd::kEnd:
+            return 7;
+        default:
+            return std::nullopt;
     }
 }
 
 const char* uploadKind(std::uint8_t c) {
     switch (c) {
-        case cmd::kStart: return "start";
-        case cmd::kUnlock: return "unlock";
-        case cmd::kAddress: return "address";
-        case cmd::kData: return "data";
-        case cmd::kEnd: return "end";
-        default: return "unknown";
+        case cmd::kStart:
+            return "start";
+        case cmd::kUnlock:
+            return "unlock";
+        case cmd::kAddress:
+            return "address";
+        case cmd::kData:
+            return "data";
+        case cmd::kEnd:
+            return "end";
+        default:
+            return "unknown";
     }
 }
 
@@ -58,7 +79,9 @@ std::string msText(double ms) {
     return text;
 }
 
-std::string optBytes(const std::optional<std::vector<std::uint8_t>>& b) { return b ? jsonBytes(*b) : "null"; }
+std::string optBytes(const std::optional<std::vector<std::uint8_t>>& b) {
+    return b ? jsonBytes(*b) : "null";
+}
 }  // namespace
 
 // The length of the frame at the head of the buffer: 0 when the head byte
@@ -100,7 +123,8 @@ SimDevice::Frame SimDevice::cut(std::size_t len) {
         f.payloadFrom = 0;
         f.payloadLen = 9;
         unsigned sum = 0;
-        for (std::size_t i = 0; i < 7; ++i) sum += b[i];
+        for (std::size_t i = 0; i < 7; ++i)
+            sum += b[i];
         f.checkValid = sum == static_cast<unsigned>(b[7] * 256 + b[8]);
         return f;
     }
@@ -119,8 +143,9 @@ void SimDevice::receive(const std::uint8_t* bytes, std::size_t n, double nowMs) 
     buf_.insert(buf_.end(), bytes, bytes + n);
     auto flushNoise = [&] {
         if (noise_.empty()) return;
-        if (log) log("{\"t\":" + msText(nowMs) + ",\"kind\":\"noise\",\"bytes\":" +
-                     jsonBytes(noise_) + "}");
+        if (log)
+            log("{\"t\":" + msText(nowMs) + ",\"kind\":\"noise\",\"bytes\":" + jsonBytes(noise_) +
+                "}");
         noise_.clear();
     };
     while (true) {
@@ -138,10 +163,11 @@ void SimDevice::receive(const std::uint8_t* bytes, std::size_t n, double nowMs) 
         if (!f.checkValid) ++badFrames_;
         if (log) {
             std::span<const std::uint8_t> payload(f.bytes.data() + f.payloadFrom, f.payloadLen);
-            std::string line = "{\"t\":" + msText(nowMs) + ",\"kind\":\"" + f.kind +
-                               "\",\"code\":" + std::to_string(f.bytes[2]) + ",\"payload\":" + jsonBytes(payload) +
-                               ",\"check\":" + (f.hasCheck ? (f.checkValid ? "true" : "false") : "null") +
-                               ",\"length\":" + std::to_string(f.bytes.size()) + "}";
+            std::string line =
+                "{\"t\":" + msText(nowMs) + ",\"kind\":\"" + f.kind +
+                "\",\"code\":" + std::to_string(f.bytes[2]) + ",\"payload\":" + jsonBytes(payload) +
+                ",\"check\":" + (f.hasCheck ? (f.checkValid ? "true" : "false") : "null") +
+                ",\"length\":" + std::to_string(f.bytes.size()) + "}";
             log(line);
         }
         if (f.checkValid) apply(f);
@@ -152,28 +178,44 @@ void SimDevice::receive(const std::uint8_t* bytes, std::size_t n, double nowMs) 
 void SimDevice::apply(const Frame& f) {
     changed_ = true;
     const auto& b = f.bytes;
-    std::vector<std::uint8_t> payload(b.begin() + static_cast<std::ptrdiff_t>(f.payloadFrom),
-                                      b.begin() + static_cast<std::ptrdiff_t>(f.payloadFrom + f.payloadLen));
+    std::vector<std::uint8_t> payload(
+        b.begin() + static_cast<std::ptrdiff_t>(f.payloadFrom),
+        b.begin() + static_cast<std::ptrdiff_t>(f.payloadFrom + f.payloadLen));
     if (f.kind == "relay_summed" || f.kind == "relay_plain") {
         ++relays_;
         return;
     }
     if (b[1] == kRealTime) {
         switch (b[2]) {
-            case cmd::kStop: playing_ = false; break;
-            case cmd::kPreview: preview_ = payload; playing_ = true; break;
-            case cmd::kRunSegment: run_ = payload; playing_ = true; break;
-            case cmd::kBiofeedback1: bfFirst_ = payload; break;
+            case cmd::kStop:
+                playing_ = false;
+                break;
+            case cmd::kPreview:
+                preview_ = payload;
+                playing_ = true;
+                break;
+            case cmd::kRunSegment:
+                run_ = payload;
+                playing_ = true;
+                break;
+            case cmd::kBiofeedback1:
+                bfFirst_ = payload;
+                break;
             case cmd::kBiofeedback2:
             case cmd::kBiofeedback2Default: {
-                std::vector<std::uint8_t> block = bfFirst_ ? *bfFirst_ : std::vector<std::uint8_t>(12, 0);
+                std::vector<std::uint8_t> block =
+                    bfFirst_ ? *bfFirst_ : std::vector<std::uint8_t>(12, 0);
                 block.insert(block.end(), payload.begin(), payload.end());
                 bf_ = block;
                 if (b[2] == cmd::kBiofeedback2Default) bfDefault_ = block;
                 break;
             }
-            case cmd::kSpecialValues: special_ = payload; break;
-            case cmd::kSpecialValuesDefault: special_ = specialDefault_ = payload; break;
+            case cmd::kSpecialValues:
+                special_ = payload;
+                break;
+            case cmd::kSpecialValuesDefault:
+                special_ = specialDefault_ = payload;
+                break;
         }
         return;
     }
@@ -184,7 +226,9 @@ void SimDevice::apply(const Frame& f) {
             section_.clear();
             dataPackets_ = 0;
             break;
-        case cmd::kUnlock: unlocked_ = true; break;
+        case cmd::kUnlock:
+            unlocked_ = true;
+            break;
         case cmd::kAddress:
             address_ = static_cast<std::uint16_t>(payload[0] << 8 | payload[1]);
             section_.clear();
@@ -198,7 +242,9 @@ void SimDevice::apply(const Frame& f) {
             section_.insert(section_.end(), payload.begin(), payload.end());
             ++dataPackets_;
             break;
-        case cmd::kEnd: endSection(static_cast<std::uint16_t>(payload[0] << 8 | payload[1])); break;
+        case cmd::kEnd:
+            endSection(static_cast<std::uint16_t>(payload[0] << 8 | payload[1]));
+            break;
     }
 }
 
@@ -234,14 +280,16 @@ void SimDevice::endSection(std::uint16_t announced) {
 }
 
 std::string SimDevice::stateJson() const {
-    std::string out = "{\"frames\":" + std::to_string(frames_) + ",\"bad_frames\":" + std::to_string(badFrames_) +
-                      ",\"relays\":" + std::to_string(relays_) + ",\"playing\":" + (playing_ ? "true" : "false") +
-                      ",\"preview\":" + optBytes(preview_) + ",\"run\":" + optBytes(run_) +
-                      ",\"bf\":" + optBytes(bf_) + ",\"bf_default\":" + optBytes(bfDefault_) +
-                      ",\"special\":" + optBytes(special_) + ",\"special_default\":" + optBytes(specialDefault_) +
-                      ",\"primary\":" + (primary_ ? primary_->json() : "null") +
-                      ",\"utility\":" + (utility_ ? utility_->json() : "null") + ",\"sound_tables\":[";
-    for (std::size_t i = 0; i < soundTables_.size(); ++i) out += (i ? "," : "") + jsonBytes(soundTables_[i]);
+    std::string out =
+        "{\"frames\":" + std::to_string(frames_) + ",\"bad_frames\":" + std::to_string(badFrames_) +
+        ",\"relays\":" + std::to_string(relays_) + ",\"playing\":" + (playing_ ? "true" : "false") +
+        ",\"preview\":" + optBytes(preview_) + ",\"run\":" + optBytes(run_) +
+        ",\"bf\":" + optBytes(bf_) + ",\"bf_default\":" + optBytes(bfDefault_) +
+        ",\"special\":" + optBytes(special_) + ",\"special_default\":" + optBytes(specialDefault_) +
+        ",\"primary\":" + (primary_ ? primary_->json() : "null") +
+        ",\"utility\":" + (utility_ ? utility_->json() : "null") + ",\"sound_tables\":[";
+    for (std::size_t i = 0; i < soundTables_.size(); ++i)
+        out += (i ? "," : "") + jsonBytes(soundTables_[i]);
     out += "],\"code\":[";
     bool first = true;
     for (const auto& [address, bytes] : code_) {
@@ -250,7 +298,8 @@ std::string SimDevice::stateJson() const {
         first = false;
     }
     out += "],\"upload_errors\":[";
-    for (std::size_t i = 0; i < uploadErrors_.size(); ++i) out += (i ? "," : "") + jsonText(uploadErrors_[i]);
+    for (std::size_t i = 0; i < uploadErrors_.size(); ++i)
+        out += (i ? "," : "") + jsonText(uploadErrors_[i]);
     return out + "]}";
 }
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "image_decoder.h"
@@ -17,7 +17,7 @@ namespace lumivex::sim {
 // stream, their headers and check words checked, and what a device keeps is
 // kept. Each frame becomes one JSON line for the log.
 class SimDevice {
-public:
+  public:
     // Feeds received bytes; calls `log` with one JSON object per frame.
     void receive(const std::uint8_t* bytes, std::size_t n, double nowMs);
     // The kept state as one JSON object.
@@ -26,7 +26,7 @@ public:
 
     std::function<void(const std::string&)> log;
 
-private:
+  private:
     struct Frame {
         std::string kind;
         std::vector<std::uint8_t> bytes;

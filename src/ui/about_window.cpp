@@ -18,7 +18,8 @@
 namespace lumivex::ui {
 
 QString programVersion() {
-    return QString::fromUtf8(platform::kVersion.data(), static_cast<qsizetype>(platform::kVersion.size()));
+    return QString::fromUtf8(platform::kVersion.data(),
+                             static_cast<qsizetype>(platform::kVersion.size()));
 }
 
 AboutWindow::AboutWindow(platform::Prompter& prompter, QWidget* parent) : QDialog(parent) {
@@ -33,9 +34,10 @@ AboutWindow::AboutWindow(platform::Prompter& prompter, QWidget* parent) : QDialo
     version_ = new QLabel(tr("Version ") + programVersion(), this);
     version_->setObjectName("lblVersion");
     v->addWidget(version_);
-    auto* what = new QLabel(tr("Edits Lumivex sessions, plays them on the device, and uploads albums, "
-                               "device code and sound tables."),
-                            this);
+    auto* what =
+        new QLabel(tr("Edits Lumivex sessions, plays them on the device, and uploads albums, "
+                      "device code and sound tables."),
+                   this);
     what->setWordWrap(true);
     // Wide enough that the description reads as two lines, not a narrow column.
     what->setMinimumWidth(what->fontMetrics().averageCharWidth() * 52);
@@ -47,7 +49,9 @@ AboutWindow::AboutWindow(platform::Prompter& prompter, QWidget* parent) : QDialo
     v->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(sysInfo_, &QPushButton::clicked, this, [&prompter] {
-        prompter.show({"System Info", {systemInfo().toStdString()}, platform::Buttons::Ok,
+        prompter.show({"System Info",
+                       {systemInfo().toStdString()},
+                       platform::Buttons::Ok,
                        platform::Icon::Information});
     });
 }
@@ -83,14 +87,16 @@ RevisionPanel::RevisionPanel(QWidget* parent) : QFrame(parent) {
 
 void RevisionPanel::showEditorHistory() {
     title_->setText(tr("Windows Session Editor, version %1").arg(programVersion()));
-    text_->setPlainText(tr(
-        "2.0.0\n"
-        "- Sessions edited segment by segment, with Biofeedback and Supplemental Command segments.\n"
-        "- Real-time viewing, runs of a segment, a range or the whole session, with repeat and delay.\n"
-        "- Albums uploaded to the Primary or Utility area, or written as include files.\n"
-        "- Device code uploads from converted S-record files; sound tables generated and sent.\n"
-        "- Session tables printed on a printer or into a PDF file.\n"
-        "- Old 'Lmx' sessions and 'LAL' albums converted to the current format.\n"));
+    text_->setPlainText(
+        tr("2.0.0\n"
+           "- Sessions edited segment by segment, with Biofeedback and Supplemental Command "
+           "segments.\n"
+           "- Real-time viewing, runs of a segment, a range or the whole session, with repeat and "
+           "delay.\n"
+           "- Albums uploaded to the Primary or Utility area, or written as include files.\n"
+           "- Device code uploads from converted S-record files; sound tables generated and sent.\n"
+           "- Session tables printed on a printer or into a PDF file.\n"
+           "- Old 'Lmx' sessions and 'LAL' albums converted to the current format.\n"));
     show();
     raise();
     revealInView(this);

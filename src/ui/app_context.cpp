@@ -33,8 +33,8 @@ std::optional<platform::AppFolder> resolveAppFolder(const QStringList& arguments
     }
     std::string err;
     auto folder = platform::AppFolder::resolve(
-        explicitDir, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString(),
-        &err);
+        explicitDir,
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString(), &err);
     if (!folder && error) *error = QString::fromStdString(err);
     return folder;
 }
@@ -72,7 +72,9 @@ bool ProcessLauncher::startDetached(const std::filesystem::path& program,
     return true;
 }
 
-double pixelsToTwips(int pixels, double dpi) { return pixels * 1440.0 / (dpi > 0 ? dpi : 96.0); }
+double pixelsToTwips(int pixels, double dpi) {
+    return pixels * 1440.0 / (dpi > 0 ? dpi : 96.0);
+}
 
 int twipsToPixels(double twips, double dpi) {
     return static_cast<int>(std::lround(twips * (dpi > 0 ? dpi : 96.0) / 1440.0));

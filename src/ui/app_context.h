@@ -40,15 +40,15 @@ struct AppContext {
     // Takes the lock; false when another copy of the program holds it.
     bool acquireInstanceLock();
 
-private:
+  private:
     std::unique_ptr<qt::LinkSession> linkSession_;
 };
 
 // Starts the factory-session helper and other programs without waiting.
 class ProcessLauncher : public platform::Launcher {
-public:
-    bool startDetached(const std::filesystem::path& program, const std::filesystem::path& workingDir,
-                       std::string* error) override;
+  public:
+    bool startDetached(const std::filesystem::path& program,
+                       const std::filesystem::path& workingDir, std::string* error) override;
 };
 
 // Resolves the application folder from --app-dir, LUMIVEX_HOME or the per-user

@@ -9,13 +9,13 @@ namespace lumivex::ui {
 // Space/Enter as a left click when it has the focus.
 class ClickLabel : public QLabel {
     Q_OBJECT
-public:
+  public:
     using QLabel::QLabel;
 
-signals:
+  signals:
     void clicked(Qt::MouseButton button);
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (rect().contains(event->position().toPoint())) emit clicked(event->button());
     }

@@ -18,7 +18,8 @@ namespace lumivex::ui {
 using namespace editing;
 
 void ClickLabel::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
         emit clicked(Qt::LeftButton);
         return;
     }
@@ -263,9 +264,12 @@ void EditorPanel::resizeEvent(QResizeEvent* event) {
 }
 
 void EditorPanel::setEditable(bool editable, const QString& segmentText) {
-    for (int k = 1; k < kParamCount; ++k) params_[k]->setEnabled(editable && editor_.paramEnabled(k));
-    for (auto* b : boxes_) b->setEnabled(editable && b->isEnabled());
-    for (auto* t : tables_) t->setEnabled(editable && t->isEnabled());
+    for (int k = 1; k < kParamCount; ++k)
+        params_[k]->setEnabled(editable && editor_.paramEnabled(k));
+    for (auto* b : boxes_)
+        b->setEnabled(editable && b->isEnabled());
+    for (auto* t : tables_)
+        t->setEnabled(editable && t->isEnabled());
     params_[kSegNumber]->setText(segmentText);
     if (!editable) parkSlider();
 }
@@ -286,10 +290,13 @@ void EditorPanel::setHeadingBorders(bool on) {
 }
 
 void EditorPanel::setRunButtonsEnabled(bool enabled) {
-    for (int i = 0; i < 3; ++i) runButtons_[i]->setEnabled(enabled);
+    for (int i = 0; i < 3; ++i)
+        runButtons_[i]->setEnabled(enabled);
 }
 
-void EditorPanel::setCancelEnabled(bool enabled) { runButtons_[3]->setEnabled(enabled); }
+void EditorPanel::setCancelEnabled(bool enabled) {
+    runButtons_[3]->setEnabled(enabled);
+}
 
 void EditorPanel::showTyped() {
     typedBox_->setText(QString::fromStdString(editor_.typed().text()));
@@ -308,7 +315,9 @@ bool EditorPanel::sliderKey(QKeyEvent* e) {
     const int key = e->key();
     if ((key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Period || key == Qt::Key_Comma ||
         key == Qt::Key_Backspace) {
-        char c = key == Qt::Key_Backspace ? '\b' : key == Qt::Key_Comma ? '.' : static_cast<char>(key);
+        char c = key == Qt::Key_Backspace ? '\b'
+                 : key == Qt::Key_Comma   ? '.'
+                                          : static_cast<char>(key);
         editor_.typed().key(c);
         showTyped();
         return true;
@@ -322,7 +331,8 @@ bool EditorPanel::sliderKey(QKeyEvent* e) {
         commitTypedValue();
         return true;
     }
-    if (key >= Qt::Key_A && key <= Qt::Key_Z && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z &&
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         emit letterTyped(static_cast<char>(key));
         return true;
     }
@@ -344,7 +354,8 @@ bool EditorPanel::eventFilter(QObject* watched, QEvent* event) {
             if (m->button() == Qt::RightButton) {
                 // The jump is computed in the slider's classic width in twips, so the
                 // same pointer fraction gives the same value at any size.
-                const double x = m->position().x() * sliderWidthTwips_ / std::max(1, slider_->width());
+                const double x =
+                    m->position().x() * sliderWidthTwips_ / std::max(1, slider_->width());
                 slider_->setValue(editor_.jump(x));
                 return true;
             }

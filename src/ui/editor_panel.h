@@ -20,7 +20,7 @@ namespace lumivex::ui {
 // slider) and reports what the user does; the window decides what is stored.
 class EditorPanel : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit EditorPanel(editing::SegmentEditor& editor, QWidget* parent = nullptr);
 
     // Shows the model's labels, boxes and highlight.
@@ -44,7 +44,7 @@ public:
     QRadioButton* table(int t) const { return tables_[t]; }
     QPushButton* runButton(int i) const { return runButtons_[i]; }
 
-signals:
+  signals:
     void paramClicked(int param);
     void headingClicked(int param);
     void sliderMoved(int value);
@@ -56,11 +56,11 @@ signals:
     void tableRightClicked(int table);
     void runClicked(int which);  // 0 Run Session, 1 Run Segments, 2 Run Segment, 3 Cancel
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void buildParameters();
     void buildBoxes();
     bool sliderKey(QKeyEvent* event);

@@ -11,12 +11,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "session/file_name.h"
 #include "app_context.h"
 #include "file_manager_window.h"
 #include "link/upload_progress.h"
 #include "platform/numtext.h"
 #include "qt_text.h"
+#include "session/file_name.h"
 
 namespace lumivex::ui {
 namespace fs = std::filesystem;
@@ -227,7 +227,8 @@ album::LoadResult FileManagerWindow::openAlbum(std::string_view nameBox) {
 
 void FileManagerWindow::updateSideColumn() {
     // The lists take the whole width when no mode needs the column beside them.
-    side_->setVisible(!albumFrame_->isHidden() || !sendData_->isHidden() || !sendSound_->isHidden());
+    side_->setVisible(!albumFrame_->isHidden() || !sendData_->isHidden() ||
+                      !sendSound_->isHidden());
     // Wide enough for the column beside the lists, without taking their room.
     if (!side_->isHidden()) {
         const int wanted = layout()->totalSizeHint().width() + side_->sizeHint().width() / 2;

@@ -2,10 +2,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,7 +139,8 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     // took the keyboard focus does not overwrite what was typed.
     connect(files_, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem* current, QListWidgetItem* previous) {
-                if (previous || QGuiApplication::mouseButtons() != Qt::NoButton) onFileChanged(current);
+                if (previous || QGuiApplication::mouseButtons() != Qt::NoButton)
+                    onFileChanged(current);
             });
     connect(files_, &QListWidget::itemActivated, this, &FileManagerWindow::onFileActivated);
     connect(folders_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
@@ -160,7 +161,8 @@ void FileManagerWindow::changeDrive(int index) {
     fs::directory_iterator probe(root, ec);
     if (ec) {
         if (prompter_) {
-            prompter_->show({"", {ec.message()}, platform::Buttons::Ok, platform::Icon::Exclamation});
+            prompter_->show(
+                {"", {ec.message()}, platform::Buttons::Ok, platform::Icon::Exclamation});
         }
         selectDriveOf(folder_);
         return;
@@ -175,7 +177,8 @@ void FileManagerWindow::selectDriveOf(const fs::path& folder) {
     const QString f = QString::fromStdString(folder.string());
     for (int i = 0; i < drives_->count(); ++i) {
         const QString root = drives_->itemData(i).toString();
-        if ((f == root || f.startsWith(root.endsWith('/') ? root : root + '/')) && root.size() > bestLength) {
+        if ((f == root || f.startsWith(root.endsWith('/') ? root : root + '/')) &&
+            root.size() > bestLength) {
             best = i;
             bestLength = static_cast<int>(root.size());
         }
@@ -401,7 +404,8 @@ platform::ChooserResult FileManagerWindow::run(const platform::ChooserSetup& set
     if (setup.name) name_->setText(QString::fromStdString(*setup.name));
     // A name kept from another kind of file (a session name in the sound
     // table send, say) is no choice here.
-    else if (!name_->text().isEmpty() && !pattern_.isEmpty() && !matchesPattern(name_->text(), pattern_))
+    else if (!name_->text().isEmpty() && !pattern_.isEmpty() &&
+             !matchesPattern(name_->text(), pattern_))
         name_->clear();
     rename_->clear();
     rename_->setVisible(setup.showRename);

@@ -26,13 +26,15 @@ QLabel* valueLabel(const QString& name, QWidget* parent) {
 }
 }  // namespace
 
-SensorViewPanel::SensorViewPanel(link::SensorView& view, QWidget* parent) : QFrame(parent), view_(view) {
+SensorViewPanel::SensorViewPanel(link::SensorView& view, QWidget* parent)
+    : QFrame(parent), view_(view) {
     setObjectName("fraADCdata");
     setFrameShape(QFrame::Box);
     auto* g = new QGridLayout(this);
     g->addWidget(panelCaption(tr("View ADC Data"), "lblADCdataCaption", this), 0, 0, 1, 6);
     for (int i = 0; i < 6; ++i) {
-        auto* heading = new QLabel(qs(link::SensorView::kHeadings[static_cast<std::size_t>(i)]), this);
+        auto* heading =
+            new QLabel(qs(link::SensorView::kHeadings[static_cast<std::size_t>(i)]), this);
         heading->setAlignment(Qt::AlignCenter);
         g->addWidget(heading, 1, i);
         values_[static_cast<std::size_t>(i)] = valueLabel(QString("ADCInput_%1").arg(i), this);
@@ -78,7 +80,8 @@ BufferCodePanel::BufferCodePanel(QWidget* parent) : QFrame(parent) {
     struct Span {
         int first, count;
     };
-    static constexpr Span kSpans[9] = {{0, 1}, {1, 2}, {10, 2}, {3, 2}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}};
+    static constexpr Span kSpans[9] = {{0, 1}, {1, 2}, {10, 2}, {3, 2}, {5, 1},
+                                       {6, 1}, {7, 1}, {8, 1},  {9, 1}};
     for (int h = 0; h < 9; ++h) {
         const auto text = link::kBufferCodeHeadings[static_cast<std::size_t>(h)];
         auto* heading = new QLabel(qs(text), this);
@@ -95,7 +98,8 @@ BufferCodePanel::BufferCodePanel(QWidget* parent) : QFrame(parent) {
 
 void BufferCodePanel::showCodes(const session::CodeBytes& codes) {
     const auto texts = link::bufferCodeValues(codes);
-    for (std::size_t i = 0; i < texts.size(); ++i) values_[i]->setText(QString::fromStdString(texts[i]));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        values_[i]->setText(QString::fromStdString(texts[i]));
 }
 
 }  // namespace lumivex::ui

@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
                        font.bold(), font.italic(), 0};
 
     const bool another = !app.acquireInstanceLock();
-    session::StartupResult start = session::startUp(app.folder, app.prompter(), app.printerFont, another);
+    session::StartupResult start =
+        session::startUp(app.folder, app.prompter(), app.printerFont, another);
     if (!start.proceed) return 1;
     app.settings = start.settings;
     // A font this machine does not have prints in the one the printer uses instead.

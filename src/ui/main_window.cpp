@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -12,30 +13,29 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
-#include <QCoreApplication>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "about_window.h"
 #include "bf_panel.h"
+#include "conversion_panel.h"
+#include "editor_panel.h"
+#include "file_manager_window.h"
+#include "link/senders.h"
+#include "link_views.h"
+#include "panels.h"
 #include "port_panel.h"
+#include "print_setup_panel.h"
 #include "rate_panel.h"
 #include "repeat_delay_panel.h"
-#include "editor_panel.h"
-#include "ss_panel.h"
-#include "link/senders.h"
-#include "file_manager_window.h"
-#include "conversion_panel.h"
-#include "link_views.h"
-#include "about_window.h"
-#include "panels.h"
-#include "upload_commands.h"
-#include "print_setup_panel.h"
 #include "session/startup.h"
 #include "session_grid.h"
+#include "ss_panel.h"
 #include "toolbar_button.h"
+#include "upload_commands.h"
 
 namespace lumivex::ui {
 namespace {
@@ -93,7 +93,8 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent)
     layout->addWidget(openNew_);
     boundaries_ = new BoundariesPanel(central);
     layout->addWidget(boundaries_);
-    tableHost_ = std::make_unique<session::TableHost>(session::TableHost{app_.table, app_.folder, app_.prompter()});
+    tableHost_ = std::make_unique<session::TableHost>(
+        session::TableHost{app_.table, app_.folder, app_.prompter()});
     bfPanel_ = new BfPanel(app_.settings, BfPanel::linkSender(&device_->link), central);
     ssPanel_ = new SsPanel(app_.settings, SsPanel::linkSender(&device_->link), central);
     bfPanel_->hide();
@@ -167,7 +168,8 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent)
                  central->sizeHint().height() + menuBar()->sizeHint().height() + bar.height() + 30);
     gridFrame_->hide();
     editorPanel_->hide();
-    if (QScreen* s = QGuiApplication::primaryScreen()) wanted = wanted.boundedTo(s->availableSize());
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        wanted = wanted.boundedTo(s->availableSize());
     resize(wanted);
 }
 
@@ -226,7 +228,9 @@ void MainWindow::buildSessionArea(QVBoxLayout* into) {
     into->addWidget(editorPanel_);
 
     connect(vslider_, &QSlider::valueChanged, this, [this](int v) {
-        if (!updating_) selectSegment(v, !(QGuiApplication::mouseButtons() & Qt::LeftButton) || !grid_->underMouse());
+        if (!updating_)
+            selectSegment(
+                v, !(QGuiApplication::mouseButtons() & Qt::LeftButton) || !grid_->underMouse());
     });
     connect(segmentBox_, &QSpinBox::valueChanged, this, [this](int v) {
         if (!updating_) selectSegment(v, true);
@@ -247,8 +251,9 @@ void MainWindow::buildSessionArea(QVBoxLayout* into) {
         loadCurrent();
     });
     connect(grid_, &SessionGrid::wheelScrolled, this, [this](int rows) {
-        grid_->setFirstSegment(std::clamp(grid_->firstSegment() + rows, 1,
-                                          std::max(1, app_.table.count() - grid_->visibleRows() + 1)));
+        grid_->setFirstSegment(
+            std::clamp(grid_->firstSegment() + rows, 1,
+                       std::max(1, app_.table.count() - grid_->visibleRows() + 1)));
     });
     connect(editorPanel_, &EditorPanel::paramClicked, this, &MainWindow::onParamClicked);
     connect(editorPanel_, &EditorPanel::headingClicked, this, &MainWindow::onHeadingClicked);
@@ -265,8 +270,11 @@ void MainWindow::buildSessionArea(QVBoxLayout* into) {
         // soft start and the last segment its soft end even when clearing.
         if (auto r = app_.table.read(app_.table.current()); r && r->isRegular()) {
             const editing::BoxBit bit = editing::boxBit(box);
-            const std::uint8_t byte = bit.byte == 7 ? r->Codes[7] : bit.byte == 8 ? r->Codes[8] : r->Codes[9];
-            const bool inRange = app_.table.current() >= app_.table.selStart() && app_.table.current() <= app_.table.selFinish();
+            const std::uint8_t byte = bit.byte == 7   ? r->Codes[7]
+                                      : bit.byte == 8 ? r->Codes[8]
+                                                      : r->Codes[9];
+            const bool inRange = app_.table.current() >= app_.table.selStart() &&
+                                 app_.table.current() <= app_.table.selFinish();
             if (inRange) state = (byte & bit.mask) != 0;
         }
         onBoxClicked(box, state);
@@ -375,28 +383,35 @@ void MainWindow::buildMenus() {
     addCommand(file, "mnuNew", tr("&New"), &MainWindow::cmdNew)->setShortcut(QKeySequence::New);
     addCommand(file, "mnuOpen", tr("&Open"), &MainWindow::cmdOpen)->setShortcut(QKeySequence::Open);
     addCommand(file, "mnuSave", tr("&Save"), &MainWindow::cmdSave)->setShortcut(QKeySequence::Save);
-    addCommand(file, "mnuSaveAs", tr("Save &As"), &MainWindow::cmdSaveAs)->setShortcut(QKeySequence("Ctrl+Shift+S"));
-    addCommand(file, "mnuClose", tr("&Close"), &MainWindow::cmdClose)->setShortcut(QKeySequence("Ctrl+W"));
+    addCommand(file, "mnuSaveAs", tr("Save &As"), &MainWindow::cmdSaveAs)
+        ->setShortcut(QKeySequence("Ctrl+Shift+S"));
+    addCommand(file, "mnuClose", tr("&Close"), &MainWindow::cmdClose)
+        ->setShortcut(QKeySequence("Ctrl+W"));
     addCommand(file, "mnuUnzip", tr("&Unzip Factory Sessions"), &MainWindow::cmdUnzip);
     addCommand(file, "mnuRename", tr("&Rename File"), &MainWindow::cmdRename);
     addCommand(file, "mnuDeleteFile", tr("&Delete File"), &MainWindow::cmdDeleteFile);
     file->addSeparator();
     addCommand(file, "mnuPrintSetup", tr("Prin&ter Setup"), &MainWindow::cmdPrintSetup);
-    addCommand(file, "mnuPrint", tr("&Print"), &MainWindow::cmdPrint)->setShortcut(QKeySequence::Print);
+    addCommand(file, "mnuPrint", tr("&Print"), &MainWindow::cmdPrint)
+        ->setShortcut(QKeySequence::Print);
     file->addSeparator();
     addCommand(file, "mnuExit", tr("E&xit"), &MainWindow::cmdExit);
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     addCommand(edit, "mnuCut", tr("Cu&t"), &MainWindow::cmdCut)->setShortcut(QKeySequence::Cut);
     addCommand(edit, "mnuCopy", tr("&Copy"), &MainWindow::cmdCopy)->setShortcut(QKeySequence::Copy);
-    addCommand(edit, "mnuPaste", tr("&Paste"), &MainWindow::cmdPaste)->setShortcut(QKeySequence::Paste);
+    addCommand(edit, "mnuPaste", tr("&Paste"), &MainWindow::cmdPaste)
+        ->setShortcut(QKeySequence::Paste);
     QMenu* select = edit->addMenu(tr("Se&lect"));
     select->setObjectName("mnuSelect");
     actions_["mnuSelect"] = select->menuAction();
-    addCommand(select, "mnuSlctAll", tr("&All"), &MainWindow::cmdSelectAll)->setShortcut(QKeySequence::SelectAll);
+    addCommand(select, "mnuSlctAll", tr("&All"), &MainWindow::cmdSelectAll)
+        ->setShortcut(QKeySequence::SelectAll);
     addCommand(select, "mnuSlctBndry", tr("&Segment Boundaries"), &MainWindow::cmdSelectBoundaries);
-    addCommand(edit, "mnuInsertRow", tr("&Insert Segment"), &MainWindow::cmdInsert)->setShortcut(QKeySequence("Ins"));
-    addCommand(edit, "mnuDeleteRow", tr("&Delete Segment"), &MainWindow::cmdDelete)->setShortcut(QKeySequence::Delete);
+    addCommand(edit, "mnuInsertRow", tr("&Insert Segment"), &MainWindow::cmdInsert)
+        ->setShortcut(QKeySequence("Ins"));
+    addCommand(edit, "mnuDeleteRow", tr("&Delete Segment"), &MainWindow::cmdDelete)
+        ->setShortcut(QKeySequence::Delete);
 
     QMenu* port = menuBar()->addMenu(tr("Serial &Port"));
     addCommand(port, "mnuSetCommPort", tr("Set &Comm Port"), &MainWindow::cmdSetPort);
@@ -405,23 +420,33 @@ void MainWindow::buildMenus() {
     QMenu* util = menuBar()->addMenu(tr("&Utilities"));
     addCommand(util, "mnuSeshnUtes", tr("&Session Manager"), &MainWindow::cmdSessionManager);
     addCommand(util, "mnuUpLoadData", tr("&UpLoad Code to Lumivex"), &MainWindow::cmdUploadCode);
-    addCommand(util, "mnuSeshnIncFile", tr("&Make Session Include File"), &MainWindow::cmdMakeIncludeFile);
-    addCommand(util, "mnuConvSX", tr("Convert S&X file to binary format"), &MainWindow::cmdConvertSx);
-    addCommand(util, "mnuViewADC", tr("View &ADC Data"), &MainWindow::cmdViewAdc)->setCheckable(true);
-    addCommand(util, "mnuViewCode", tr("View &Buffer Codes"), &MainWindow::cmdViewCode)->setCheckable(true);
+    addCommand(util, "mnuSeshnIncFile", tr("&Make Session Include File"),
+               &MainWindow::cmdMakeIncludeFile);
+    addCommand(util, "mnuConvSX", tr("Convert S&X file to binary format"),
+               &MainWindow::cmdConvertSx);
+    addCommand(util, "mnuViewADC", tr("View &ADC Data"), &MainWindow::cmdViewAdc)
+        ->setCheckable(true);
+    addCommand(util, "mnuViewCode", tr("View &Buffer Codes"), &MainWindow::cmdViewCode)
+        ->setCheckable(true);
     action("mnuViewADC")->setChecked(app_.settings.viewAdcData);
     action("mnuViewCode")->setChecked(app_.settings.viewBufferCodes);
     addCommand(util, "mnuViewRealTime", tr("View &Real Time Updates"), &MainWindow::toggleRealTime);
-    addCommand(util, "mnuSegRepeatDelay", tr("Ad&just segment repeat time delay"), &MainWindow::cmdRepeatDelay);
+    addCommand(util, "mnuSegRepeatDelay", tr("Ad&just segment repeat time delay"),
+               &MainWindow::cmdRepeatDelay);
     addCommand(util, "mnuSoundTables", tr("Edit S&ound Tables"), &MainWindow::cmdSoundTables);
-    addCommand(util, "mnuSupplemental", tr("Edit Su&pplemental Commands"), &MainWindow::openSupplemental);
-    addCommand(util, "mnuBiofeedback", tr("Edit Bio&feedback Segment"), &MainWindow::openBiofeedback);
-    addCommand(util, "mnuConvFormat", tr("&Convert sessions to new format"), &MainWindow::cmdConvertFormat);
+    addCommand(util, "mnuSupplemental", tr("Edit Su&pplemental Commands"),
+               &MainWindow::openSupplemental);
+    addCommand(util, "mnuBiofeedback", tr("Edit Bio&feedback Segment"),
+               &MainWindow::openBiofeedback);
+    addCommand(util, "mnuConvFormat", tr("&Convert sessions to new format"),
+               &MainWindow::cmdConvertFormat);
     QMenu* random = util->addMenu(tr("Ra&ndom Options"));
     random->setObjectName("mnuRandom");
     actions_["mnuRandom"] = random->menuAction();
-    addCommand(random, "mnuRandomize", tr("&Randomize Selected Segments"), &MainWindow::cmdRandomize);
-    addCommand(random, "mnuRandomPrefs", tr("&Edit Random Preferences"), &MainWindow::cmdRandomPrefs);
+    addCommand(random, "mnuRandomize", tr("&Randomize Selected Segments"),
+               &MainWindow::cmdRandomize);
+    addCommand(random, "mnuRandomPrefs", tr("&Edit Random Preferences"),
+               &MainWindow::cmdRandomPrefs);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     addCommand(help, "mnuAbout", tr("&About Lumivex Editor/Uploader"), &MainWindow::cmdAbout);
@@ -446,17 +471,23 @@ void MainWindow::applyEngineeringMode(bool on) {
 
 void MainWindow::onLetter(char letter) {
     switch (engineeringKeys_.key(letter)) {
-        case editing::EngineeringKeys::Change::SwitchOn: applyEngineeringMode(true); break;
-        case editing::EngineeringKeys::Change::SwitchOff: applyEngineeringMode(false); break;
-        case editing::EngineeringKeys::Change::None: break;
+        case editing::EngineeringKeys::Change::SwitchOn:
+            applyEngineeringMode(true);
+            break;
+        case editing::EngineeringKeys::Change::SwitchOff:
+            applyEngineeringMode(false);
+            break;
+        case editing::EngineeringKeys::Change::None:
+            break;
     }
 }
 
 void MainWindow::notAvailable(const QString& command) {
-    app_.prompter().show({session::kAppTitle,
-                          {"\"" + command.toStdString() + "\" is not available in this version of the editor."},
-                          platform::Buttons::Ok,
-                          platform::Icon::Information});
+    app_.prompter().show(
+        {session::kAppTitle,
+         {"\"" + command.toStdString() + "\" is not available in this version of the editor."},
+         platform::Buttons::Ok,
+         platform::Icon::Information});
 }
 
 void MainWindow::toolbarClick(int index, int button) {
@@ -469,26 +500,53 @@ void MainWindow::toolbarClick(int index, int button) {
     // button in engineering mode; every toolbar click sets the flag anew.
     uploads_->setIncludeFileFlag(extendedFlag_);
     switch (index) {
-        case 0: cmdClose(); break;
-        case 1: cmdOpen(); break;
-        case 2: button == 2 ? cmdSaveAs() : cmdSave(); break;
-        case 3: cmdInsert(); break;
-        case 4: cmdDelete(); break;
-        case 5: action("mnuUpLoadData")->trigger(); break;
-        case 6: action("mnuSeshnUtes")->trigger(); break;
-        case 7: action("mnuSoundTables")->trigger(); break;
-        case 8: action(button == 2 ? "mnuSupplemental" : "mnuBiofeedback")->trigger(); break;
-        case 9: openNew_->open(); break;
-        case 10: action(engineering_ ? "mnuConvSX" : "mnuConvFormat")->trigger(); break;
-        case 11: setRealTimeViewing(!realTimeViewing()); break;
-        default: break;
+        case 0:
+            cmdClose();
+            break;
+        case 1:
+            cmdOpen();
+            break;
+        case 2:
+            button == 2 ? cmdSaveAs() : cmdSave();
+            break;
+        case 3:
+            cmdInsert();
+            break;
+        case 4:
+            cmdDelete();
+            break;
+        case 5:
+            action("mnuUpLoadData")->trigger();
+            break;
+        case 6:
+            action("mnuSeshnUtes")->trigger();
+            break;
+        case 7:
+            action("mnuSoundTables")->trigger();
+            break;
+        case 8:
+            action(button == 2 ? "mnuSupplemental" : "mnuBiofeedback")->trigger();
+            break;
+        case 9:
+            openNew_->open();
+            break;
+        case 10:
+            action(engineering_ ? "mnuConvSX" : "mnuConvFormat")->trigger();
+            break;
+        case 11:
+            setRealTimeViewing(!realTimeViewing());
+            break;
+        default:
+            break;
     }
 }
 
 void MainWindow::openSpecialEditor(bool supplemental, bool fromTable) {
     closePopups();
-    if (supplemental) ssPanel_->openFor(*tableHost_, fromTable && app_.table.isOpen());
-    else bfPanel_->openFor(*tableHost_, fromTable && app_.table.isOpen());
+    if (supplemental)
+        ssPanel_->openFor(*tableHost_, fromTable && app_.table.isOpen());
+    else
+        bfPanel_->openFor(*tableHost_, fromTable && app_.table.isOpen());
 }
 
 void MainWindow::closePopups() {
@@ -512,7 +570,8 @@ void MainWindow::restorePosition() {
     const double dpi = screen->logicalDotsPerInch();
     const QRect area = screen->availableVirtualGeometry();
     double top = session::clampPosition(app_.settings.windowTop, pixelsToTwips(area.bottom(), dpi));
-    double left = session::clampPosition(app_.settings.windowLeft, pixelsToTwips(area.right(), dpi));
+    double left =
+        session::clampPosition(app_.settings.windowLeft, pixelsToTwips(area.right(), dpi));
     move(twipsToPixels(left, dpi), twipsToPixels(top, dpi));
 }
 

@@ -8,10 +8,10 @@
 #include "app_context.h"
 #include "editing/engineering_mode.h"
 #include "editing/global_edit.h"
+#include "editing/segment_editor.h"
 #include "link/device_link.h"
 #include "session/file_commands.h"
 #include "session/table_ops.h"
-#include "editing/segment_editor.h"
 
 class QAction;
 class QLabel;
@@ -48,7 +48,7 @@ class ToolbarButton;
 // and toolbar button to the core.
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit MainWindow(AppContext& app, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -96,11 +96,11 @@ public:
     // is opened as a session through Open's checks, questions and backup.
     void openGivenFile(const QString& path);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     // construction
     void buildToolbar(QVBoxLayout* into);
     void buildSessionArea(QVBoxLayout* into);

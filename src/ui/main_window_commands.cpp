@@ -2,19 +2,21 @@
 #include <QAction>
 #include <QLineEdit>
 
-#include "editor_panel.h"
 #include "about_window.h"
+#include "editor_panel.h"
 #include "main_window.h"
-#include "print_command.h"
-#include "print_setup_panel.h"
 #include "panels.h"
 #include "platform/files.h"
+#include "print_command.h"
+#include "print_setup_panel.h"
 #include "session/new_session.h"
 #include "session_grid.h"
 
 namespace lumivex::ui {
 
-bool MainWindow::clipboardHasRecords() const { return session::clipboardCount(app_.folder) > 0; }
+bool MainWindow::clipboardHasRecords() const {
+    return session::clipboardCount(app_.folder) > 0;
+}
 
 void MainWindow::runTableOp(session::Outcome (*op)(session::TableHost&)) {
     if (!app_.table.isOpen()) return;
@@ -81,7 +83,9 @@ void MainWindow::cmdClose() {
     afterFileCommand();
 }
 
-void MainWindow::cmdUnzip() { files_->unzipFactorySessions(); }
+void MainWindow::cmdUnzip() {
+    files_->unzipFactorySessions();
+}
 
 void MainWindow::cmdRename() {
     if (gridFrame_->isVisible()) storeEditor();
@@ -95,10 +99,18 @@ void MainWindow::cmdDeleteFile() {
     afterFileCommand();
 }
 
-void MainWindow::cmdExit() { close(); }
-void MainWindow::cmdCut() { runTableOp(&session::cutMarked); }
-void MainWindow::cmdCopy() { runTableOp(&session::copyMarked); }
-void MainWindow::cmdPaste() { runTableOp(&session::paste); }
+void MainWindow::cmdExit() {
+    close();
+}
+void MainWindow::cmdCut() {
+    runTableOp(&session::cutMarked);
+}
+void MainWindow::cmdCopy() {
+    runTableOp(&session::copyMarked);
+}
+void MainWindow::cmdPaste() {
+    runTableOp(&session::paste);
+}
 
 void MainWindow::cmdSelectAll() {
     if (!app_.table.isOpen()) return;
@@ -117,8 +129,12 @@ void MainWindow::applyBoundaries(const QString& start, const QString& finish) {
     refreshMarks();
 }
 
-void MainWindow::cmdInsert() { runTableOp(&session::insertSegment); }
-void MainWindow::cmdDelete() { runTableOp(&session::deleteSegment); }
+void MainWindow::cmdInsert() {
+    runTableOp(&session::insertSegment);
+}
+void MainWindow::cmdDelete() {
+    runTableOp(&session::deleteSegment);
+}
 
 void MainWindow::cmdAbout() {
     AboutWindow about(app_.prompter(), this);

@@ -5,21 +5,21 @@
 #include <QPushButton>
 
 #include "conversion_panel.h"
+#include "editing/randomizer.h"
 #include "editor_panel.h"
 #include "file_manager_window.h"
+#include "link/senders.h"
 #include "link_views.h"
-#include "special_panel_util.h"
-#include "upload_commands.h"
-#include "wave_table_window.h"
-#include "session/old_format.h"
-#include "editing/randomizer.h"
+#include "main_window.h"
 #include "port_panel.h"
 #include "random_prefs_window.h"
 #include "rate_panel.h"
 #include "repeat_delay_panel.h"
-#include "link/senders.h"
-#include "main_window.h"
+#include "session/old_format.h"
+#include "special_panel_util.h"
 #include "toolbar_button.h"
+#include "upload_commands.h"
+#include "wave_table_window.h"
 
 namespace lumivex::ui {
 
@@ -27,7 +27,8 @@ void MainWindow::setRealTimeViewing(bool on) {
     if (on == realTimeViewing()) return;
     if (on) {
         device_->link.setCommSpeed(link::kRealTimeSpeed);
-        if (!device_->runner.setViewing(true)) return;  // the port could not be opened; told already
+        if (!device_->runner.setViewing(true))
+            return;  // the port could not be opened; told already
         toolbar_[11]->setText(tr("Port Open"));
         toolbar_[11]->setToolTip(tr("Click to stop real time viewing"));
         toolbar_[11]->setStyleSheet(toolbar_[11]->styleSheet() +
@@ -53,7 +54,8 @@ void MainWindow::setRealTimeViewing(bool on) {
         sheet.remove("QLabel { background: #3cb043; color: black; }");
         toolbar_[11]->setStyleSheet(sheet);
         action("mnuViewRealTime")->setText(tr("View &Real Time Updates"));
-        for (int i = 0; i < 4; ++i) editorPanel_->runButton(i)->setVisible(false);
+        for (int i = 0; i < 4; ++i)
+            editorPanel_->runButton(i)->setVisible(false);
     }
     showRunView();
 }
@@ -74,10 +76,17 @@ void MainWindow::runButton(int which) {
     if (gridFrame_->isVisible()) storeEditor();
     app_.table.normalise();
     switch (which) {
-        case 0: r.runSession(app_.table); break;
-        case 1: r.runSegments(app_.table, app_.table.selStart(), app_.table.selFinish()); break;
-        case 2: r.runSegment(editor_.record(), app_.table.isOpen() ? app_.table.current() : 0); break;
-        default: break;
+        case 0:
+            r.runSession(app_.table);
+            break;
+        case 1:
+            r.runSegments(app_.table, app_.table.selStart(), app_.table.selFinish());
+            break;
+        case 2:
+            r.runSegment(editor_.record(), app_.table.isOpen() ? app_.table.current() : 0);
+            break;
+        default:
+            break;
     }
     showRunView();
 }
@@ -93,7 +102,8 @@ void MainWindow::applyLockout() {
     for (const char* name : {"mnuSetCommPort", "mnuSeshnUtes", "mnuUpLoadData", "mnuSoundTables"}) {
         action(name)->setEnabled(!l.portCommands);
     }
-    for (int i : {5, 6, 7}) toolbar_[i]->setEnabled(!l.portCommands);
+    for (int i : {5, 6, 7})
+        toolbar_[i]->setEnabled(!l.portCommands);
     action("mnuViewRealTime")->setEnabled(!l.realTimeViewing);
     toolbar_[11]->setEnabled(!l.realTimeViewing);
 }
@@ -206,8 +216,8 @@ void MainWindow::cmdConvertFormat() {
     setup.folder = files_->sessionFolder();
     // The conversion takes every old session of the folder shown; the button
     // only says which folder. Cancel leaves the folder alone.
-    const platform::ChooserResult r =
-        fileManager_->run(setup, [](const platform::ChooserChoice&) { return platform::ChooserReply::done(); });
+    const platform::ChooserResult r = fileManager_->run(
+        setup, [](const platform::ChooserChoice&) { return platform::ChooserReply::done(); });
     if (!r.done) return;
     files_->setSessionFolder(r.last.folder);
     device_->link.clearStop();
@@ -217,9 +227,12 @@ void MainWindow::cmdConvertFormat() {
     // Files the system would not let us read or write are named, so none is
     // lost without a word.
     if (!report.failed.empty()) {
-        platform::Message m{"File Conversion", {"These files could not be converted:"}, platform::Buttons::Ok,
+        platform::Message m{"File Conversion",
+                            {"These files could not be converted:"},
+                            platform::Buttons::Ok,
                             platform::Icon::Exclamation};
-        for (const auto& f : report.failed) m.lines.push_back(f.file.filename().string() + ": " + f.error);
+        for (const auto& f : report.failed)
+            m.lines.push_back(f.file.filename().string() + ": " + f.error);
         app_.prompter().show(m);
     }
 }

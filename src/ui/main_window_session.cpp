@@ -1,19 +1,19 @@
 // The main window's session table and segment editor.
 #include <QAction>
-#include <QPushButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 
-#include "editing/parameters.h"
 #include "bf_panel.h"
+#include "editing/parameters.h"
 #include "editor_panel.h"
-#include "ss_panel.h"
 #include "file_manager_window.h"
 #include "link_views.h"
 #include "main_window.h"
 #include "session/time_value.h"
 #include "session_grid.h"
+#include "ss_panel.h"
 
 namespace lumivex::ui {
 using namespace editing;
@@ -133,8 +133,10 @@ void MainWindow::loadCurrent() {
     if (regular) {
         editorPanel_->setEditable(true, QString::number(t.current()));
         if (editor_.selected() != kSegNumber) {
-            if (auto s = editor_.select(editor_.selected())) editorPanel_->placeSlider(*s, global_.on());
-            else editorPanel_->parkSlider();
+            if (auto s = editor_.select(editor_.selected()))
+                editorPanel_->placeSlider(*s, global_.on());
+            else
+                editorPanel_->parkSlider();
         }
         editorPanel_->refresh();
     } else {
@@ -164,10 +166,16 @@ void MainWindow::refreshTimes() {
     selectedTime_->setText(QString::fromStdString(session::hms(times.toSelected)));
 }
 
-QString MainWindow::totalTimeText() const { return totalTime_->text(); }
-QString MainWindow::selectedTimeText() const { return selectedTime_->text(); }
+QString MainWindow::totalTimeText() const {
+    return totalTime_->text();
+}
+QString MainWindow::selectedTimeText() const {
+    return selectedTime_->text();
+}
 
-void MainWindow::refreshMarks() { grid_->setMarks(app_.table.selStart(), app_.table.selFinish()); }
+void MainWindow::refreshMarks() {
+    grid_->setMarks(app_.table.selStart(), app_.table.selFinish());
+}
 
 void MainWindow::onCellClicked(int segment, int column) {
     endGlobalMode();
@@ -223,7 +231,8 @@ void MainWindow::onSliderMoved(int value) {
     const bool inRange = t.current() >= t.selStart() && t.current() <= t.selFinish();
     if (!inRange) {
         // Outside the marked range a move changes neither the label nor the segment.
-        editorPanel_->setSliderValue(sliderValueFromLabel(editor_.selected(), editor_.label(editor_.selected())));
+        editorPanel_->setSliderValue(
+            sliderValueFromLabel(editor_.selected(), editor_.label(editor_.selected())));
         return;
     }
     editor_.sliderMoved(value);
@@ -249,12 +258,20 @@ void MainWindow::updateCommandStates() {
     const session::CommandState& c = files_->commands();
     const bool open = app_.table.isOpen();
     const std::pair<const char*, bool> states[] = {
-        {"mnuSave", c.save},          {"mnuSaveAs", c.saveAs},          {"mnuPrint", c.print},
-        {"mnuClose", c.close},        {"mnuCut", c.cut},                {"mnuCopy", c.copy},
-        {"mnuSelect", c.select},      {"mnuInsertRow", c.insertSegment && app_.table.count() < session::kMaxSegments},
+        {"mnuSave", c.save},
+        {"mnuSaveAs", c.saveAs},
+        {"mnuPrint", c.print},
+        {"mnuClose", c.close},
+        {"mnuCut", c.cut},
+        {"mnuCopy", c.copy},
+        {"mnuSelect", c.select},
+        {"mnuInsertRow", c.insertSegment && app_.table.count() < session::kMaxSegments},
         {"mnuDeleteRow", c.deleteSegment && app_.table.count() > 1},
-        {"mnuRandom", c.randomOptions}, {"mnuConvFormat", c.convert}, {"mnuOpen", c.open},
-        {"mnuUnzip", c.unzip},        {"mnuNew", c.newSession},
+        {"mnuRandom", c.randomOptions},
+        {"mnuConvFormat", c.convert},
+        {"mnuOpen", c.open},
+        {"mnuUnzip", c.unzip},
+        {"mnuNew", c.newSession},
         {"mnuPaste", open && clipboardHasRecords()}};
     for (const auto& [name, on] : states) {
         if (QAction* a = action(name)) a->setEnabled(on);

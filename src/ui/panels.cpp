@@ -24,7 +24,8 @@ OpenNewPanel::OpenNewPanel(QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::Box);
     auto* v = new QVBoxLayout(this);
     v->addWidget(titleLabel(tr("Open New Session"), this));
-    auto* question = new QLabel(tr("How many segments do you want inserted into the new segment ?"), this);
+    auto* question =
+        new QLabel(tr("How many segments do you want inserted into the new segment ?"), this);
     question->setWordWrap(true);
     v->addWidget(question);
     auto* row = new QHBoxLayout;
@@ -79,7 +80,8 @@ BoundariesPanel::BoundariesPanel(QWidget* parent) : QFrame(parent) {
     g->addWidget(finish_, 1, 3);
     g->addWidget(okay_, 2, 2);
     g->addWidget(cancel_, 2, 3);
-    connect(okay_, &QPushButton::clicked, this, [this] { emit accepted(start_->text(), finish_->text()); });
+    connect(okay_, &QPushButton::clicked, this,
+            [this] { emit accepted(start_->text(), finish_->text()); });
     connect(start_, &QLineEdit::returnPressed, okay_, &QPushButton::click);
     connect(finish_, &QLineEdit::returnPressed, okay_, &QPushButton::click);
     connect(cancel_, &QPushButton::clicked, this, &QWidget::hide);

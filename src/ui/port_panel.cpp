@@ -78,7 +78,8 @@ void PortPanel::showModel() {
         option->setChecked(model_.selected(i));
     }
     const QString advice = QString::fromStdString(model_.advice());
-    advice_->setText(advice.isEmpty() ? QString() : tr("No permission to open the marked ports. ") + advice);
+    advice_->setText(advice.isEmpty() ? QString()
+                                      : tr("No permission to open the marked ports. ") + advice);
     advice_->setVisible(!advice.isEmpty());
     const bool wasHidden = isHidden();
     setVisible(model_.visible());

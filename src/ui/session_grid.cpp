@@ -10,8 +10,9 @@ namespace lumivex::ui {
 namespace {
 // Relative column widths: number, five start values, five finish values, time.
 constexpr int kWeights[SessionGrid::kColumns] = {5, 7, 5, 7, 5, 6, 7, 5, 7, 5, 6, 8};
-const char* kHeads[SessionGrid::kColumns] = {"Seg",   "LFO #1", "Brite 1", "LFO #2", "Brite 2", "Pitch",
-                                             "LFO #1", "Brite 1", "LFO #2", "Brite 2", "Pitch", "Time"};
+const char* kHeads[SessionGrid::kColumns] = {"Seg",     "LFO #1",  "Brite 1", "LFO #2",
+                                             "Brite 2", "Pitch",   "LFO #1",  "Brite 1",
+                                             "LFO #2",  "Brite 2", "Pitch",   "Time"};
 }  // namespace
 
 SessionGrid::SessionGrid(QWidget* parent) : QWidget(parent) {
@@ -49,8 +50,12 @@ void SessionGrid::setCurrent(int segment) {
     update();
 }
 
-int SessionGrid::rowPitch() const { return fontMetrics().height() + 8; }
-int SessionGrid::headerHeight() const { return 2 * rowPitch(); }
+int SessionGrid::rowPitch() const {
+    return fontMetrics().height() + 8;
+}
+int SessionGrid::headerHeight() const {
+    return 2 * rowPitch();
+}
 
 QSize SessionGrid::sizeHint() const {
     int w = fontMetrics().horizontalAdvance(QStringLiteral("0")) * 90;
@@ -100,10 +105,12 @@ void SessionGrid::paintEvent(QPaintEvent*) {
     bold.setBold(true);
     p.setFont(bold);
     p.drawText(QRect(columnX(1), 0, columnX(6) - columnX(1), pitch), Qt::AlignCenter, tr("Start"));
-    p.drawText(QRect(columnX(6), 0, columnX(11) - columnX(6), pitch), Qt::AlignCenter, tr("Finish"));
+    p.drawText(QRect(columnX(6), 0, columnX(11) - columnX(6), pitch), Qt::AlignCenter,
+               tr("Finish"));
     p.setFont(font());
     for (int c = 0; c < kColumns; ++c) {
-        p.drawText(QRect(columnX(c), pitch, columnX(c + 1) - columnX(c), pitch), Qt::AlignCenter, tr(kHeads[c]));
+        p.drawText(QRect(columnX(c), pitch, columnX(c + 1) - columnX(c), pitch), Qt::AlignCenter,
+                   tr(kHeads[c]));
     }
 
     for (int r = 0; r < rows_; ++r) {
@@ -156,7 +163,8 @@ void SessionGrid::mousePressEvent(QMouseEvent* event) {
 void SessionGrid::mouseMoveEvent(QMouseEvent* event) {
     if (anchorRow_ < 0 || !(event->buttons() & (Qt::LeftButton | Qt::RightButton))) return;
     const int anchorTop = headerHeight() + anchorRow_ * rowPitch();
-    const int offset = static_cast<int>(std::floor(double(event->position().y() - anchorTop) / rowPitch()));
+    const int offset =
+        static_cast<int>(std::floor(double(event->position().y() - anchorTop) / rowPitch()));
     if (offset == 0 && !dragged_) return;
     dragged_ = true;
     const int segment = std::clamp(anchorSegment_ + offset, 1, std::max(1, count_));

@@ -12,7 +12,7 @@ namespace lumivex::ui {
 // window scrolls it with VSlider2 and feeds it row texts.
 class SessionGrid : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int kColumns = editing::kParamCount;
 
     explicit SessionGrid(QWidget* parent = nullptr);
@@ -35,7 +35,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-signals:
+  signals:
     // A press and release on the same cell without dragging.
     void cellClicked(int segment, int column);
     // Marking with the mouse: anchor set, dragged to a segment, released.
@@ -43,17 +43,17 @@ signals:
     void markDragged(int anchor, int segment);
     void markReleased();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
-signals:
+  signals:
     void wheelScrolled(int rows);
 
-private:
+  private:
     int columnX(int column) const;
     int rowAt(int y) const;
     int columnAt(int x) const;

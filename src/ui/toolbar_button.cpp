@@ -6,7 +6,8 @@
 
 namespace lumivex::ui {
 
-ToolbarButton::ToolbarButton(int index, const QString& caption, const QString& toolTip, QWidget* parent)
+ToolbarButton::ToolbarButton(int index, const QString& caption, const QString& toolTip,
+                             QWidget* parent)
     : QLabel(caption, parent), index_(index) {
     setObjectName(QString("lblFakeToolBar_%1").arg(index));
     setToolTip(toolTip);
@@ -41,12 +42,15 @@ void ToolbarButton::mouseReleaseEvent(QMouseEvent* event) {
     const bool was = down_;
     setDown(false);
     if (!was || !rect().contains(event->position().toPoint())) return;
-    if (event->button() == Qt::LeftButton) emit clicked(index_, 1);
-    else if (event->button() == Qt::RightButton) emit clicked(index_, 2);
+    if (event->button() == Qt::LeftButton)
+        emit clicked(index_, 1);
+    else if (event->button() == Qt::RightButton)
+        emit clicked(index_, 2);
 }
 
 void ToolbarButton::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
         emit clicked(index_, event->modifiers() & Qt::ShiftModifier ? 2 : 1);
         return;
     }

@@ -6,13 +6,13 @@
 #include <cerrno>
 
 #include "album/code_upload.h"
-#include "session/file_name.h"
 #include "album/session_upload.h"
 #include "album/srec_converter.h"
 #include "file_manager_window.h"
 #include "platform/files.h"
 #include "platform/numtext.h"
 #include "qt_text.h"
+#include "session/file_name.h"
 
 namespace lumivex::ui {
 namespace fs = std::filesystem;
@@ -128,8 +128,10 @@ void UploadCommands::sessionManager(const fs::path& album) {
     // A named album that is not there would start a new, empty one silently.
     std::error_code ec;
     if (!album.empty() && !fs::exists(album, ec)) {
-        app_.prompter().show({"", {platform::systemErrorText(ENOENT), album.string()},
-                              platform::Buttons::Ok, platform::Icon::Exclamation});
+        app_.prompter().show({"",
+                              {platform::systemErrorText(ENOENT), album.string()},
+                              platform::Buttons::Ok,
+                              platform::Icon::Exclamation});
         return;
     }
     if (app_.table.isOpen() && app_.table.dirty() &&
@@ -160,8 +162,10 @@ void UploadCommands::sessionManager(const fs::path& album) {
     runDialog(setup, [this](const ChooserChoice& choice) { return albumAction(choice); });
     // The include file never opened the port: one opened by real-time
     // viewing stays as it is.
-    if (includeFile_) device_.link.clearStop();
-    else endUpload();
+    if (includeFile_)
+        device_.link.clearStop();
+    else
+        endUpload();
 }
 
 void UploadCommands::makeIncludeFile() {

@@ -2,9 +2,9 @@
 // sending stored tables to the device.
 #include <QGroupBox>
 
-#include "session/file_name.h"
 #include "platform/numtext.h"
 #include "session/file_messages.h"
+#include "session/file_name.h"
 #include "sound/sound_include.h"
 #include "wave_table_window.h"
 
@@ -48,7 +48,8 @@ ChooserReply WaveTableWindow::openChoice(const ChooserChoice& choice,
                                          std::optional<sound::SoundRecord>& record,
                                          fs::path& path) {
     auto rule = session::applyFileNameRule(
-        prompter_, session::chosenPath(choice.folder, platform::trim(choice.name)), kSoundExtension);
+        prompter_, session::chosenPath(choice.folder, platform::trim(choice.name)),
+        kSoundExtension);
     if (!rule.ok()) return ChooserReply::stayOpen(true);
     auto loaded = sound::loadSoundFile(rule.path);
     if (const auto* message = std::get_if<platform::Message>(&loaded)) {
@@ -97,7 +98,8 @@ void WaveTableWindow::saveSoundFile() {
 
 ChooserReply WaveTableWindow::saveAsChoice(const ChooserChoice& choice) {
     auto rule = session::applyFileNameRule(
-        prompter_, session::chosenPath(choice.folder, platform::trim(choice.name)), kSoundExtension);
+        prompter_, session::chosenPath(choice.folder, platform::trim(choice.name)),
+        kSoundExtension);
     if (!rule.ok()) return ChooserReply::stayOpen(true);
     std::error_code ec;
     const bool exists = fs::exists(rule.path, ec);

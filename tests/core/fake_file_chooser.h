@@ -22,7 +22,7 @@ class FakeFileChooser : public platform::FileChooser {
         std::string name;
         std::string rename = {};
         std::optional<std::filesystem::path> folder = {};  // none: the folder shown
-        std::vector<std::filesystem::path> sendList = {};   // the send list (Send Sound Data)
+        std::vector<std::filesystem::path> sendList = {};  // the send list (Send Sound Data)
     };
 
     void visit(std::vector<Press> presses) { visits_.push_back(std::move(presses)); }

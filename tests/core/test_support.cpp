@@ -62,7 +62,8 @@ std::vector<std::uint8_t> readBytes(const fs::path& path) {
 
 void writeBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 void writeText(const fs::path& path, const std::string& text) {
@@ -109,7 +110,8 @@ void writePattern(const fs::path& path, const std::string& pattern) {
             records.push_back(special(session::Kind::Supplemental));
         }
     }
-    for (std::size_t i = 0; i < records.size(); ++i) records[i].SegNum = static_cast<std::int16_t>(i + 1);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        records[i].SegNum = static_cast<std::int16_t>(i + 1);
     session::saveRecords(path, records);
 }
 

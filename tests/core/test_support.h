@@ -15,27 +15,27 @@ namespace lumivex::testing {
 // Answers message boxes from a script and records every box shown. Without a
 // scripted answer a box gets its safe answer.
 class ScriptedPrompter : public platform::Prompter {
-public:
+  public:
     platform::Answer show(const platform::Message& message) override;
     void answer(platform::Answer a) { script_.push_back(a); }
     const std::vector<platform::Message>& shown() const { return shown_; }
     const platform::Message& last() const { return shown_.back(); }
     void clear() { shown_.clear(); }
 
-private:
+  private:
     std::deque<platform::Answer> script_;
     std::vector<platform::Message> shown_;
 };
 
 class FakeClock : public platform::Clock {
-public:
+  public:
     double seconds() const override { return now; }
     double now = 0;
 };
 
 // Each pump advances the fake clock by one tick and runs the tick handler.
 class FakePump : public platform::EventPump {
-public:
+  public:
     FakePump(FakeClock& clock, double tickSeconds = 0.01) : clock_(clock), tick_(tickSeconds) {}
     void runPending() override {
         clock_.now += tick_;
@@ -45,33 +45,33 @@ public:
     std::function<void()> onTick;
     int pumps = 0;
 
-private:
+  private:
     FakeClock& clock_;
     double tick_;
 };
 
 // A fresh folder per test, removed afterwards.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // While it lives, no file of this process can grow beyond `bytes`: a full
 // disk that even root cannot write past.
 class FileSizeLimit {
-public:
+  public:
     explicit FileSizeLimit(unsigned long bytes);
     ~FileSizeLimit();
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-private:
+  private:
     unsigned long oldSoft_ = 0;
     bool set_ = false;
 };

@@ -2,7 +2,6 @@
 // driven through the upload commands against an in-memory serial port.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QSlider>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -306,7 +306,9 @@ class AlbumWindowTest : public QObject {
                 seen = f.fm->nameBox()->text();
                 f.fm->reject();
             });
-            f.fm->run(setup, [](const platform::ChooserChoice&) { return platform::ChooserReply::done(); });
+            f.fm->run(setup, [](const platform::ChooserChoice&) {
+                return platform::ChooserReply::done();
+            });
             return seen;
         };
         QCOMPARE(runAndSee(platform::ChooserMode::Open, "*.LX2", "b.LX2"), QString("b.LX2"));
@@ -754,7 +756,8 @@ class AlbumWindowTest : public QObject {
             steps.when([&] { return f.visible(); },
                        [&, tickDefault] {
                            ticked = f.fm->findChild<QCheckBox*>("chkUseAsDefault")->isChecked();
-                           if (tickDefault) f.fm->findChild<QCheckBox*>("chkUseAsDefault")->setChecked(true);
+                           if (tickDefault)
+                               f.fm->findChild<QCheckBox*>("chkUseAsDefault")->setChecked(true);
                            // The keyboard moving into the file list does not pick a file.
                            f.fm->nameBox()->clear();
                            f.fm->fileList()->setCurrentItem(nullptr);

@@ -1,9 +1,9 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,7 +43,7 @@ void changeStartFrequency(UiFixture& f, int rowIndex) {
 
 class FileCommandsWindowTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void saveAsCloseAndReopenShowTheChange() {
         UiFixture f;
         f.newSession("5");
@@ -152,13 +152,15 @@ private slots:
 
     void aSessionAnotherProgramIsChangingIsNotOpened() {
         UiFixture f;
-        session::saveRecords(f.path("busy.LX2"), {session::defaultRecord(), session::defaultRecord()});
+        session::saveRecords(f.path("busy.LX2"),
+                             {session::defaultRecord(), session::defaultRecord()});
         platform::FileLock other;
         QCOMPARE(other.acquire(f.path("busy.LX2"), 0), platform::FileLock::Result::Locked);
         whenDialogOpens(f, "busy.LX2", QString::fromStdString(f.app->folder.dir().string()));
         f.window->action("mnuOpen")->trigger();
         QCOMPARE(f.prompter.last().title, std::string("File in use"));
-        QCOMPARE(f.prompter.last().text(), std::string("busy.LX2 is open in another Lumivex program"));
+        QCOMPARE(f.prompter.last().text(),
+                 std::string("busy.LX2 is open in another Lumivex program"));
         QVERIFY(!f.app->table.isOpen());
 
         other.release();
@@ -170,7 +172,8 @@ private slots:
 
     void theFileListFiltersByPatternInAnyCase() {
         QVERIFY(ui::FileManagerWindow::matchesPattern("a.lx2", "*.LX2"));
-        QVERIFY(ui::FileManagerWindow::matchesPattern("B.Snd", "*.LX2;*.lmx;*.lal;*.LA2;*.lts;*.snd"));
+        QVERIFY(
+            ui::FileManagerWindow::matchesPattern("B.Snd", "*.LX2;*.lmx;*.lal;*.LA2;*.lts;*.snd"));
         QVERIFY(!ui::FileManagerWindow::matchesPattern("c.txt", "*.LX2;*.lmx"));
     }
 };

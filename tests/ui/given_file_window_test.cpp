@@ -37,7 +37,8 @@ class GivenFileWindowTest : public QObject {
             {{"lumivex", "--app-dir=/tmp/x", "b.LA2", "c.LX2"}, QString("b.LA2")},
             {{"lumivex", "--", "--odd.LX2"}, QString("--odd.LX2")},
         };
-        for (const Case& c : cases) QCOMPARE(ui::fileArgument(c.args), c.file);
+        for (const Case& c : cases)
+            QCOMPARE(ui::fileArgument(c.args), c.file);
     }
 
     void aSessionOpensAsOpenOpensIt() {
@@ -87,9 +88,9 @@ class GivenFileWindowTest : public QObject {
         const QDir dir(f.dir.path());
         for (const char* name : {"a.LX2", "b.LX2"})
             lumivex::testing::writePattern(dir.filePath(name).toStdString(), "R R");
-        lumivex::testing::writeText(dir.filePath("mine.LA2").toStdString(),
-                                    (dir.filePath("a.LX2") + "\r\n" + dir.filePath("b.LX2") + "\r\n")
-                                        .toStdString());
+        lumivex::testing::writeText(
+            dir.filePath("mine.LA2").toStdString(),
+            (dir.filePath("a.LX2") + "\r\n" + dir.filePath("b.LX2") + "\r\n").toStdString());
         ui::FileManagerWindow* fm = f.window->fileManager();
         QString title, albumName;
         QStringList listed;

@@ -8,12 +8,12 @@
 
 #include "editor_panel.h"
 #include "file_manager_window.h"
-#include "upload_commands.h"
 #include "panels.h"
 #include "session/session_file.h"
 #include "session_grid.h"
 #include "toolbar_button.h"
 #include "ui_fixture.h"
+#include "upload_commands.h"
 
 using namespace lumivex;
 using lumivex::testing::UiFixture;
@@ -29,7 +29,9 @@ void newSession(UiFixture& f, const QString& count) {
     QTest::mouseClick(panel->okay(), Qt::LeftButton);
 }
 
-session::SegmentRecord stored(UiFixture& f, int n) { return *f.app->table.read(n); }
+session::SegmentRecord stored(UiFixture& f, int n) {
+    return *f.app->table.read(n);
+}
 
 void clickCell(UiFixture& f, int rowIndex, int column, Qt::MouseButton b = Qt::LeftButton) {
     ui::SessionGrid* g = f.window->grid();
@@ -40,7 +42,7 @@ void clickCell(UiFixture& f, int rowIndex, int column, Qt::MouseButton b = Qt::L
 
 class MainWindowTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void newSessionShowsTheTableEditorAndTimes() {
         UiFixture f;
         QVERIFY(!f.window->grid()->isVisible());
@@ -60,7 +62,8 @@ private slots:
         newSession(f, "0");
         QCOMPARE(f.prompter.last().title, std::string("Create New Session"));
         QCOMPARE(f.prompter.last().text(),
-                 std::string("You must insert at least one segment in the sesson.\r\nPlease enter another value."));
+                 std::string("You must insert at least one segment in the sesson.\r\nPlease enter "
+                             "another value."));
         QVERIFY(f.window->openNewPanel()->isVisible());
         f.window->openNewPanel()->numberBox()->setText("501");
         QTest::mouseClick(f.window->openNewPanel()->okay(), Qt::LeftButton);
@@ -83,7 +86,8 @@ private slots:
         QCOMPARE(stored(f, 2).StartFreq1, 9.0f);
         QVERIFY(f.app->table.dirty());
 
-        for (auto k : {Qt::Key_1, Qt::Key_2, Qt::Key_Period, Qt::Key_5}) QTest::keyClick(s, k);
+        for (auto k : {Qt::Key_1, Qt::Key_2, Qt::Key_Period, Qt::Key_5})
+            QTest::keyClick(s, k);
         QVERIFY(f.window->editorPanel()->typedBox()->isVisible());
         QCOMPARE(f.window->editorPanel()->typedBox()->text(), QString("12.5"));
         QTest::keyClick(s, Qt::Key_Return);
@@ -98,7 +102,8 @@ private slots:
 
         // the time, typed in seconds
         QTest::mouseClick(f.window->editorPanel()->paramLabel(11), Qt::LeftButton);
-        for (auto k : {Qt::Key_9, Qt::Key_0, Qt::Key_Return}) QTest::keyClick(s, k);
+        for (auto k : {Qt::Key_9, Qt::Key_0, Qt::Key_Return})
+            QTest::keyClick(s, k);
         QCOMPARE(stored(f, 2).segTime(), std::string("1:30.0 "));
         QCOMPARE(int(stored(f, 2).Codes[0]), 225);
         QCOMPARE(f.window->totalTimeText(), QString("00:02:50"));
@@ -125,7 +130,8 @@ private slots:
         QTest::mouseClick(p->box(editing::kDualLfo), Qt::LeftButton);
         QCOMPARE(stored(f, 1).Codes[9] & 1, 0);
         QVERIFY(!p->paramLabel(8)->isEnabled());
-        QCOMPARE(f.window->editor().selected(), int(editing::kFinFreq1));  // moved to Channel 1 of its side
+        QCOMPARE(f.window->editor().selected(),
+                 int(editing::kFinFreq1));  // moved to Channel 1 of its side
         QTest::mouseClick(p->box(editing::kSndActive), Qt::LeftButton);
         QVERIFY(!p->box(editing::kBinBeat)->isEnabled());
         QVERIFY(!p->table(2)->isEnabled());
@@ -141,15 +147,17 @@ private slots:
         f.window->showSession();
         ui::SessionGrid* g = f.window->grid();
         QTest::mousePress(g, Qt::LeftButton, {}, g->cellRect(0, 3).center());
-        QMouseEvent move(QEvent::MouseMove, QPointF(g->cellRect(2, 3).center()), g->mapToGlobal(QPointF(g->cellRect(2, 3).center())),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(g->cellRect(2, 3).center()),
+                         g->mapToGlobal(QPointF(g->cellRect(2, 3).center())), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(g, &move);
         QCOMPARE(f.app->table.selFinish(), 3);  // on the first record of the pair while dragging
         QTest::mouseRelease(g, Qt::LeftButton, {}, g->cellRect(2, 3).center());
         QCOMPARE(f.app->table.selStart(), 1);
         QCOMPARE(f.app->table.selFinish(), 4);  // widened to the whole pair
         QCOMPARE(f.app->table.current(), 3);
-        QCOMPARE(f.window->editorPanel()->paramLabel(0)->text(), QString("x"));  // special: not editable
+        QCOMPARE(f.window->editorPanel()->paramLabel(0)->text(),
+                 QString("x"));  // special: not editable
     }
 
     void engineeringCodesTypedOnTheSlider() {
@@ -183,7 +191,8 @@ private slots:
         QTest::mouseClick(p->heading(7), Qt::LeftButton);
         QVERIFY(f.window->globalMode());
         QTest::keyClick(p->slider(), Qt::Key_Left);  // 15 -> 14 over the range
-        for (int n : {2, 5}) QCOMPARE(int(stored(f, n).FinBrite1), 14);
+        for (int n : {2, 5})
+            QCOMPARE(int(stored(f, n).FinBrite1), 14);
         QCOMPARE(int(stored(f, 1).FinBrite1), 15);
         QCOMPARE(stored(f, 3).Codes, lumivex::testing::special(session::Kind::Bf1).Codes);
         QCOMPARE(int(stored(f, 5).Codes[3]), 14 * 16 + 15);
@@ -199,7 +208,8 @@ private slots:
         ui::EditorPanel* p = f.window->editorPanel();
         QTest::mouseClick(p->box(editing::kLfSoftOn), Qt::RightButton);
         QCOMPARE(stored(f, 1).Codes[7] & 0x20, 0x20);  // segment 1 keeps its soft start
-        for (int n : {2, 3, 4}) QCOMPARE(stored(f, n).Codes[7] & 0x20, 0);
+        for (int n : {2, 3, 4})
+            QCOMPARE(stored(f, n).Codes[7] & 0x20, 0);
     }
 
     void tableCommandsInsertDeleteCopyPasteWithRefusals() {
@@ -219,7 +229,8 @@ private slots:
         QVERIFY(f.window->action("mnuPaste")->isEnabled());
         f.window->action("mnuPaste")->trigger();
         QCOMPARE(f.app->table.count(), 4);
-        for (int n = 1; n <= 4; ++n) QCOMPARE(int(stored(f, n).SegNum), n);
+        for (int n = 1; n <= 4; ++n)
+            QCOMPARE(int(stored(f, n).SegNum), n);
         QCOMPARE(f.window->grid()->isVisible(), true);
         QCOMPARE(f.window->totalTimeText(), QString("00:01:20"));
     }

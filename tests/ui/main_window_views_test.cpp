@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QtTest>
 #include <cstring>
@@ -16,7 +16,6 @@
 
 #include "about_window.h"
 #include "conversion_panel.h"
-#include "wave_table_window.h"
 #include "editor_panel.h"
 #include "file_manager_window.h"
 #include "link/sensor_view.h"
@@ -26,6 +25,7 @@
 #include "session/session_file.h"
 #include "session_grid.h"
 #include "ui_fixture.h"
+#include "wave_table_window.h"
 
 using namespace lumivex;
 using lumivex::testing::UiFixture;
@@ -34,13 +34,15 @@ namespace {
 
 QStringList codeTexts(ui::BufferCodePanel* p) {
     QStringList out;
-    for (int i = 0; i < 12; ++i) out << p->value(i)->text();
+    for (int i = 0; i < 12; ++i)
+        out << p->value(i)->text();
     return out;
 }
 
 QStringList expectedCodes(const session::CodeBytes& codes) {
     QStringList out;
-    for (auto c : codes) out << QString::number(c);
+    for (auto c : codes)
+        out << QString::number(c);
     return out;
 }
 
@@ -75,7 +77,7 @@ void whenConversionOpens(UiFixture& f, const QString& folder, bool press) {
 
 class MainWindowViewsTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void bufferCodesFollowTheEditorAndAreRemembered() {
         UiFixture f;
         f.newSession("3");
@@ -108,7 +110,8 @@ private slots:
         frame.channel = 1;
         frame.value = 517;
         f.window->device().link.sensorView().show(frame);
-        QCOMPARE(view->value(1)->text(), QString::fromStdString(f.window->device().link.sensorView().label(1)));
+        QCOMPARE(view->value(1)->text(),
+                 QString::fromStdString(f.window->device().link.sensorView().label(1)));
         QVERIFY(!view->value(1)->text().isEmpty());
         // Within one refresh period (21 ticks) the label turns dark, then light
         // again when nothing more came.
@@ -128,7 +131,9 @@ private slots:
         ui::AppContext app(platform::AppFolder(dir.path().toStdString()));
         lumivex::testing::ScriptedPrompter prompter;
         app.prompterOverride = &prompter;
-        app.settings = session::startUp(app.folder, prompter, {"DejaVu Sans", 10, false, false, 0}, false).settings;
+        app.settings =
+            session::startUp(app.folder, prompter, {"DejaVu Sans", 10, false, false, 0}, false)
+                .settings;
         app.settings.viewAdcData = true;
         app.settings.viewBufferCodes = true;
         ui::MainWindow window(app);
@@ -182,7 +187,7 @@ private slots:
         f.window->toolbarClick(3, 1);
         QVERIFY(!panel->isVisible());
         f.prompter.answer(platform::Answer::No);  // do not save the new session
-        f.window->toolbarClick(0, 1);  // Close
+        f.window->toolbarClick(0, 1);             // Close
         QVERIFY(!f.app->table.isOpen());
         QVERIFY(!f.window->action("mnuPrint")->isEnabled());
     }
@@ -237,7 +242,6 @@ private slots:
         closeGenerator();
         f.window->action("mnuSoundTables")->trigger();
         QVERIFY(engineering);
-
     }
 
     void theTableTakesTheRowsTheScreenHasRoomFor() {
@@ -248,12 +252,13 @@ private slots:
         const QRect screen = f.window->screen()->availableGeometry();
         const int rows = g->visibleRows();
         QVERIFY(rows >= 3 && rows <= 25);
-        QCOMPARE(f.app->settings.tableRows, rows);  // kept for the next start
+        QCOMPARE(f.app->settings.tableRows, rows);          // kept for the next start
         QVERIFY(f.window->segmentSelector()->isVisible());  // 30 segments are more than 25 rows
         // The window grew to show them, within the screen; one row more would
         // not have fitted, unless the table is at its 25 already.
         QVERIFY(f.window->frameGeometry().height() <= screen.height());
-        if (rows < 25) QVERIFY(f.window->frameGeometry().height() + g->rowPitch() > screen.height());
+        if (rows < 25)
+            QVERIFY(f.window->frameGeometry().height() + g->rowPitch() > screen.height());
         QVERIFY(rows > 3 || f.window->height() + g->rowPitch() > screen.height());
         // The same test runs on screens of several heights (see the build).
         if (screen.height() >= 1400) QCOMPARE(rows, 25);
@@ -280,7 +285,8 @@ private slots:
         const auto before = f.app->table.read(f.app->table.current())->StartFreq1;
         f.window->toolbarClick(9, 1);  // "New File": the Open New Session panel
         QTest::qWait(50);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.window->openNewPanel()->numberBox()));
+        QCOMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget*>(f.window->openNewPanel()->numberBox()));
         QTest::keyClicks(QApplication::focusWidget(), "12");
         QCOMPARE(f.app->table.read(f.app->table.current())->StartFreq1, before);
         QVERIFY(!f.app->table.dirty());

@@ -43,7 +43,9 @@ struct DeniedDevice {
     }
     void applyTo(qt::QtSerialPort& port) const {
         if (::geteuid() != 0) return;  // the system refuses for real
-        port.accessError = [p = path](const std::string& device) { return device == p ? EACCES : 0; };
+        port.accessError = [p = path](const std::string& device) {
+            return device == p ? EACCES : 0;
+        };
     }
 };
 
@@ -77,8 +79,9 @@ class SerialPortAccessTest : public QObject {
         pump.onTick = [&] { l.timerTick(); };
         l.setCommPortNum(2);
         QVERIFY(!l.openCommPort());
-        QCOMPARE(prompter.last().lines,
-                 (std::vector<std::string>{"Permission denied", "COM2 (" + denied.path + ")", kAdvice}));
+        QCOMPARE(
+            prompter.last().lines,
+            (std::vector<std::string>{"Permission denied", "COM2 (" + denied.path + ")", kAdvice}));
 
         link::PortPanel model;
         ui::PortPanel panel(l, model);
@@ -118,8 +121,9 @@ class SerialPortAccessTest : public QObject {
     void theSystemsDescriptionStandsBesideTheDevice() {
         qunsetenv("LUMIVEX_COM1");
         qputenv("LUMIVEX_COM3", "/dev/ttyUSB0");
-        const qt::PortMap map = qt::PortMap::fromPorts(
-            {{"/dev/ttyS0", ""}, {"/dev/ttyUSB0", "FT232R USB UART"}, {"/dev/ttyACM0", "Arduino Uno"}});
+        const qt::PortMap map = qt::PortMap::fromPorts({{"/dev/ttyS0", ""},
+                                                        {"/dev/ttyUSB0", "FT232R USB UART"},
+                                                        {"/dev/ttyACM0", "Arduino Uno"}});
         qunsetenv("LUMIVEX_COM3");
         // USB adapters first, each with its description; a slot pointed at a
         // device by the environment gets that device's.

@@ -15,7 +15,7 @@ namespace lumivex::testing {
 // One simulated device: a lumivex-sim process with its pseudo-terminal, its
 // log of the frames it received and its state file.
 class Sim {
-public:
+  public:
     ~Sim() { stop(); }
 
     // Starts the simulator and reads the port it offers. False, with `problem`
@@ -89,7 +89,7 @@ public:
     QString problem;
     bool noPty = false;
 
-private:
+  private:
     QTemporaryDir dir_;
     QProcess proc_;
 };
@@ -98,11 +98,11 @@ private:
 
 // Starts a simulator (skipping the test on a machine without pseudo-terminals)
 // and points the program's port 2 at it; the window must be made afterwards.
-#define START_SIM(sim, ...)                                                \
-    do {                                                                   \
-        if (!(sim).start(__VA_ARGS__)) {                                   \
-            if ((sim).noPty) QSKIP(qPrintable((sim).problem));             \
-            QFAIL(qPrintable((sim).problem));                              \
-        }                                                                  \
-        qputenv("LUMIVEX_COM2", (sim).pty.toLocal8Bit());                  \
+#define START_SIM(sim, ...)                                    \
+    do {                                                       \
+        if (!(sim).start(__VA_ARGS__)) {                       \
+            if ((sim).noPty) QSKIP(qPrintable((sim).problem)); \
+            QFAIL(qPrintable((sim).problem));                  \
+        }                                                      \
+        qputenv("LUMIVEX_COM2", (sim).pty.toLocal8Bit());      \
     } while (0)

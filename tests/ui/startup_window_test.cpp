@@ -10,7 +10,7 @@ using namespace lumivex;
 
 class StartupWindowTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void startsShowsAndShutsDown() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -20,7 +20,8 @@ private slots:
         QTimer::singleShot(0, [] {
             if (auto* w = QApplication::activeModalWidget()) w->close();
         });
-        auto start = session::startUp(app.folder, app.prompter(), {"DejaVu Sans", 10, false, false, 0}, false);
+        auto start = session::startUp(app.folder, app.prompter(),
+                                      {"DejaVu Sans", 10, false, false, 0}, false);
         QVERIFY(start.proceed);
         app.settings = start.settings;
         QVERIFY(QFile::exists(dir.filePath("New.New")));

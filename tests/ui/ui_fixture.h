@@ -5,11 +5,11 @@
 #include <QtTest>
 #include <memory>
 
+#include <QLineEdit>
+#include <QPushButton>
 #include "app_context.h"
 #include "main_window.h"
 #include "panels.h"
-#include <QLineEdit>
-#include <QPushButton>
 #include "session/startup.h"
 #include "test_support.h"
 
@@ -25,7 +25,8 @@ struct UiFixture {
     UiFixture() {
         app = std::make_unique<ui::AppContext>(platform::AppFolder(dir.path().toStdString()));
         app->prompterOverride = &prompter;
-        auto start = session::startUp(app->folder, prompter, {"DejaVu Sans", 10, false, false, 0}, false);
+        auto start =
+            session::startUp(app->folder, prompter, {"DejaVu Sans", 10, false, false, 0}, false);
         app->settings = start.settings;
         prompter.clear();
         window = std::make_unique<ui::MainWindow>(*app);

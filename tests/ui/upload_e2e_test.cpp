@@ -33,8 +33,8 @@
 #include "album/srec_converter.h"
 #include "file_manager_window.h"
 #include "session/session_file.h"
-#include "sound/sound_file.h"
 #include "sim_process.h"
+#include "sound/sound_file.h"
 #include "ui_fixture.h"
 #include "upload_commands.h"
 #include "wave_table_window.h"
@@ -48,7 +48,6 @@ using platform::Answer;
 namespace {
 
 using Bytes = QList<int>;
-
 
 // ---- steps run while the modal windows are up --------------------------------------
 

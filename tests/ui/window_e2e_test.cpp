@@ -29,9 +29,9 @@
 #include "panels.h"
 #include "repeat_delay_panel.h"
 #include "session_grid.h"
+#include "sim_process.h"
 #include "ss_panel.h"
 #include "toolbar_button.h"
-#include "sim_process.h"
 #include "ui_fixture.h"
 
 using namespace lumivex;
@@ -42,23 +42,25 @@ namespace {
 
 using Bytes = QList<int>;
 
-
 Bytes bytes(const QJsonValue& v) {
     Bytes out;
-    for (const QJsonValue& b : v.toArray()) out << b.toInt();
+    for (const QJsonValue& b : v.toArray())
+        out << b.toInt();
     return out;
 }
 
 template <class Range>
 Bytes codeBytes(const Range& r, std::size_t from = 0, std::size_t count = 12) {
     Bytes out;
-    for (std::size_t i = from; i < from + count; ++i) out << int(r[i]);
+    for (std::size_t i = from; i < from + count; ++i)
+        out << int(r[i]);
     return out;
 }
 
 QStringList kinds(const QList<QJsonObject>& frames) {
     QStringList out;
-    for (const QJsonObject& f : frames) out << f["kind"].toString();
+    for (const QJsonObject& f : frames)
+        out << f["kind"].toString();
     return out;
 }
 
@@ -84,7 +86,9 @@ bool allChecked(const QList<QJsonObject>& frames) {
     return true;
 }
 
-session::SegmentRecord stored(UiFixture& f, int n) { return *f.app->table.read(n); }
+session::SegmentRecord stored(UiFixture& f, int n) {
+    return *f.app->table.read(n);
+}
 
 void newSession(UiFixture& f, const QString& count) {
     f.window->toolbarClick(9, 1);
@@ -105,7 +109,8 @@ void setTime(UiFixture& f, int segment, const char* seconds) {
     clickCell(f, segment - 1, editing::kTime);
     QCOMPARE(f.window->editor().selected(), int(editing::kTime));
     QSlider* s = f.window->editorPanel()->slider();
-    for (const char* k = seconds; *k; ++k) QTest::keyClick(s, *k);
+    for (const char* k = seconds; *k; ++k)
+        QTest::keyClick(s, *k);
     QTest::keyClick(s, Qt::Key_Return);
 }
 
@@ -113,7 +118,7 @@ void setTime(UiFixture& f, int segment, const char* seconds) {
 
 class WindowE2eTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() { qunsetenv("LUMIVEX_COM2"); }
 
     // ---- real-time viewing: the device follows the editor -------------------
@@ -127,7 +132,8 @@ private slots:
 
         f.window->toolbarClick(11, 1);
         QCOMPARE(f.window->toolbarButton(11)->text(), QString("Port Open"));
-        QCOMPARE(f.window->action("mnuViewRealTime")->text().remove('&'), QString("Disable Realtime Viewing"));
+        QCOMPARE(f.window->action("mnuViewRealTime")->text().remove('&'),
+                 QString("Disable Realtime Viewing"));
         // The port opens with a Stop; then the editor's segment shows, start side.
         QTRY_VERIFY_WITH_TIMEOUT(kinds(sim.frames()) == QStringList({"stop", "preview"}), 3000);
         QJsonObject p = sim.frames()[1];
@@ -140,8 +146,8 @@ private slots:
         f.window->editorPanel()->slider()->setValue(125);
         QCOMPARE(stored(f, 1).StartFreq1, 12.5f);
         QCOMPARE(int(stored(f, 1).Codes[1]), 62);
-        QTRY_VERIFY_WITH_TIMEOUT(bytes(lastOf(sim.frames(), "preview")["payload"]).mid(1, 2) == Bytes({62, 62}),
-                                 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            bytes(lastOf(sim.frames(), "preview")["payload"]).mid(1, 2) == Bytes({62, 62}), 3000);
         p = lastOf(sim.frames(), "preview");
         QCOMPARE(bytes(p["payload"]), codeBytes(link::previewPayload(stored(f, 1).Codes, false)));
         QVERIFY(p["check"].toBool());
@@ -155,7 +161,8 @@ private slots:
         const int finish = stored(f, 1).Codes[2];
         QVERIFY(finish != 62);
         QTRY_VERIFY_WITH_TIMEOUT(
-            bytes(lastOf(sim.frames(), "preview")["payload"]).mid(1, 2) == Bytes({finish, finish}), 3000);
+            bytes(lastOf(sim.frames(), "preview")["payload"]).mid(1, 2) == Bytes({finish, finish}),
+            3000);
         QCOMPARE(bytes(lastOf(sim.frames(), "preview")["payload"]),
                  codeBytes(link::previewPayload(stored(f, 1).Codes, true)));
 
@@ -212,7 +219,8 @@ private slots:
         QCOMPARE(runSegments->text(), QString("Run Segments"));
         QVERIFY(runSegments->isVisible() && runSegments->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(kinds(sim.frames()).contains("preview"), 3000);
-        const std::array<session::CodeBytes, 3> codes{stored(f, 1).Codes, stored(f, 2).Codes, stored(f, 3).Codes};
+        const std::array<session::CodeBytes, 3> codes{stored(f, 1).Codes, stored(f, 2).Codes,
+                                                      stored(f, 3).Codes};
 
         // Watch the progress panel while the run plays.
         ui::ConversionPanel* progress = f.window->progressPanel();
@@ -235,7 +243,8 @@ private slots:
             QTest::qWait(5);
         }
         QVERIFY2(shown && !progress->isVisible(), "the progress panel did not come and go");
-        QCOMPARE(texts, QStringList({"Running Segment -1", "Running Segment -2", "Running Segment -3"}));
+        QCOMPARE(texts,
+                 QStringList({"Running Segment -1", "Running Segment -2", "Running Segment -3"}));
         QVERIFY(buttonsOffWhileRunning);
         QVERIFY(progress->caption()->text().isEmpty() || !progress->caption()->isVisible());
         QVERIFY(runSegments->isEnabled());
@@ -301,7 +310,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(kinds(after(sim.frames(), "preview")).count("run") >= 3, 4000);
         QList<QJsonObject> run = after(sim.frames(), "preview");
         QCOMPARE(kinds(run).mid(0, 5), QStringList({"run", "stop", "run", "stop", "run"}));
-        for (int i : {0, 2, 4}) QCOMPARE(codeBytes(marked), bytes(run[i]["payload"]));
+        for (int i : {0, 2, 4})
+            QCOMPARE(codeBytes(marked), bytes(run[i]["payload"]));
         const double pause = run[2]["t"].toDouble() - run[1]["t"].toDouble();
         QVERIFY2(pause < 400, qPrintable(QString("%1 ms between passes").arg(pause)));
 
@@ -318,7 +328,8 @@ private slots:
         // The next preview opens the port again.
         clickCell(f, 0, editing::kStartFreq1);
         f.window->editorPanel()->slider()->setValue(100);
-        QTRY_COMPARE_WITH_TIMEOUT(kinds(sim.frames().mid(cancelled)), QStringList({"stop", "preview"}), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(kinds(sim.frames().mid(cancelled)),
+                                  QStringList({"stop", "preview"}), 3000);
         QVERIFY(allChecked(sim.frames()));
         QVERIFY(f.prompter.shown().empty());
     }
@@ -374,7 +385,8 @@ private slots:
         ui::BfPanel* bf = f.window->bfPanel();
         QVERIFY(bf->isVisible());
         bf->sendButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(kinds(sim.frames()), QStringList({"stop", "bf1", "bf2", "stop"}), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(kinds(sim.frames()), QStringList({"stop", "bf1", "bf2", "stop"}),
+                                  3000);
         const auto block = bf->editor().block();
         QList<QJsonObject> fr = sim.frames();
         QCOMPARE(fr[1]["code"].toInt(), 0x2D);
@@ -400,15 +412,16 @@ private slots:
         QVERIFY(ss->isVisible() && !bf->isVisible());
         QCOMPARE(ss->button(1)->text(), QString("Send to Lumivex"));
         ss->button(1)->click();
-        QTRY_COMPARE_WITH_TIMEOUT(kinds(sim.frames()).mid(8), QStringList({"stop", "special", "stop"}), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(kinds(sim.frames()).mid(8),
+                                  QStringList({"stop", "special", "stop"}), 3000);
         const auto values = ss->editor().block();
         fr = sim.frames();
         QCOMPARE(fr[9]["code"].toInt(), 0x2A);
         QCOMPARE(bytes(fr[9]["payload"]), codeBytes(values));
         ss->updateDefaultBox()->click();
         ss->button(1)->click();
-        QTRY_COMPARE_WITH_TIMEOUT(kinds(sim.frames()).mid(11), QStringList({"stop", "special_default", "stop"}),
-                                  3000);
+        QTRY_COMPARE_WITH_TIMEOUT(kinds(sim.frames()).mid(11),
+                                  QStringList({"stop", "special_default", "stop"}), 3000);
         QCOMPARE(sim.frames()[12]["code"].toInt(), 0x2F);
         QTRY_COMPARE_WITH_TIMEOUT(bytes(sim.state()["special_default"]), codeBytes(values), 2000);
         QVERIFY(ss->isVisible());  // sending leaves the panel open
@@ -424,7 +437,8 @@ private slots:
         const bool asDefault = ss->updateDefaultBox()->isChecked();
         ss->button(1)->click();
         QTRY_COMPARE_WITH_TIMEOUT(sim.frames().size(), before + 1, 3000);
-        QCOMPARE(sim.frames().last()["kind"].toString(), QString(asDefault ? "special_default" : "special"));
+        QCOMPARE(sim.frames().last()["kind"].toString(),
+                 QString(asDefault ? "special_default" : "special"));
         QTest::qWait(200);
         QCOMPARE(sim.frames().size(), before + 1);
         QCOMPARE(f.window->toolbarButton(11)->text(), QString("Port Open"));
@@ -443,7 +457,8 @@ private slots:
         QVERIFY(adc->isChecked());
         ui::SensorViewPanel* view = f.window->sensorViewPanel();
         QVERIFY(view->isVisible());
-        for (int ch = 0; ch < 6; ++ch) QVERIFY(view->value(ch)->text().isEmpty());  // nothing before the port opens
+        for (int ch = 0; ch < 6; ++ch)
+            QVERIFY(view->value(ch)->text().isEmpty());  // nothing before the port opens
         QTest::qWait(100);
         QVERIFY(view->value(1)->text().isEmpty());
 
@@ -491,7 +506,8 @@ private slots:
 
         // Port closed: no more data, and the labels lose their activity shading.
         f.window->toolbarClick(11, 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!view->shownDark(0) && !view->shownDark(1) && !view->shownDark(5), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->shownDark(0) && !view->shownDark(1) && !view->shownDark(5),
+                                 2000);
         const QString shownLast = view->value(1)->text();
         QTest::qWait(300);
         QCOMPARE(view->value(1)->text(), shownLast);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <system_error>
 
-#include "session/file_name.h"
 #include "album/session_image.h"
 #include "platform/files.h"
 #include "platform/numtext.h"
 #include "session/file_messages.h"
+#include "session/file_name.h"
 #include "session/segment_record.h"
 
 namespace lumivex::album {
@@ -15,9 +15,9 @@ namespace fs = std::filesystem;
 using platform::Buttons;
 using platform::Icon;
 using platform::Message;
+using session::applyFileNameRule;
 using session::chosenPath;
 using session::FileNameResult;
-using session::applyFileNameRule;
 using session::isReservedAlbumName;
 
 // ---- messages ---------------------------------------------------------------

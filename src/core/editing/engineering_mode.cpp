@@ -8,7 +8,8 @@ namespace lumivex::editing {
 EngineeringKeys::Change EngineeringKeys::key(char c) {
     const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const std::string_view letters = "TORVILEPLUM";
-    if (!std::isalpha(static_cast<unsigned char>(up)) || letters.find(up) == std::string_view::npos) {
+    if (!std::isalpha(static_cast<unsigned char>(up)) ||
+        letters.find(up) == std::string_view::npos) {
         buffer_.clear();
         return Change::None;
     }

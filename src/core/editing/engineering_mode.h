@@ -7,7 +7,7 @@ namespace lumivex::editing {
 // The hidden engineering mode: letters typed on the main slider are collected
 // and compared with a switch-on and a switch-off word.
 class EngineeringKeys {
-public:
+  public:
     enum class Change { None, SwitchOn, SwitchOff };
     Change key(char c);
     const std::string& buffer() const { return buffer_; }
@@ -15,7 +15,7 @@ public:
     static constexpr const char* kOnCode = "TORVILE";
     static constexpr const char* kOffCode = "PLUME";
 
-private:
+  private:
     std::string buffer_;
 };
 

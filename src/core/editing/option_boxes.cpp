@@ -5,26 +5,28 @@ namespace b = session::bits;
 
 BoxBit boxBit(int box) {
     static const BoxBit table[kBoxCount] = {
-        {8, b::kLfActive}, {7, b::kLfSoftOn}, {7, b::kLfSoftOff}, {8, b::kSync},
+        {8, b::kLfActive},  {7, b::kLfSoftOn},  {7, b::kLfSoftOff},  {8, b::kSync},
         {8, b::kSndActive}, {7, b::kSndSoftOn}, {7, b::kSndSoftOff}, {7, b::kBinBeat},
-        {8, b::kSndMod},   {9, b::kDualLfo},  {9, b::kDualBb},     {8, b::kSpclLf1},
-        {8, b::kSpclSnd},  {8, b::kNoBioFd},  {8, b::kSpclLf2}};
+        {8, b::kSndMod},    {9, b::kDualLfo},   {9, b::kDualBb},     {8, b::kSpclLf1},
+        {8, b::kSpclSnd},   {8, b::kNoBioFd},   {8, b::kSpclLf2}};
     return (box >= 0 && box < kBoxCount) ? table[box] : BoxBit{7, 0};
 }
 
 const char* boxCaption(int box) {
     static const char* captions[kBoxCount] = {
-        "Active",    "Soft on",    "Soft off",    "Sync",        "Active",
-        "Soft on",   "Soft off",   "Bin. Beat",   "Sound Mod.",  "Dual LFOs",
-        "Dual B B",  "Do Spcl LF1", "Do Spcl Snd", "No BioFd Ctrl", "Do Spcl LF2"};
+        "Active",   "Soft on",     "Soft off",    "Sync",          "Active",
+        "Soft on",  "Soft off",    "Bin. Beat",   "Sound Mod.",    "Dual LFOs",
+        "Dual B B", "Do Spcl LF1", "Do Spcl Snd", "No BioFd Ctrl", "Do Spcl LF2"};
     return (box >= 0 && box < kBoxCount) ? captions[box] : "";
 }
 
 void applyEnablingRules(OptionBoxes& o) {
     const bool lf = o.checked[kLfActive];
-    for (int box : {kLfSoftOn, kLfSoftOff, kDualLfo, kSpclLf1, kSpclLf2}) o.enabled[box] = lf;
+    for (int box : {kLfSoftOn, kLfSoftOff, kDualLfo, kSpclLf1, kSpclLf2})
+        o.enabled[box] = lf;
     const bool snd = o.checked[kSndActive];
-    for (int box : {kSndSoftOn, kSndSoftOff, kBinBeat, kSndMod, kDualBb, kSpclSnd}) o.enabled[box] = snd;
+    for (int box : {kSndSoftOn, kSndSoftOff, kBinBeat, kSndMod, kDualBb, kSpclSnd})
+        o.enabled[box] = snd;
     o.tablesEnabled = snd;
     o.enabled[kDualBb] = o.active(kBinBeat);
     o.ch2LabelsEnabled = o.active(kDualLfo) || o.active(kDualBb);

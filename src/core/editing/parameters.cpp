@@ -13,11 +13,18 @@ using platform::roundHalfEvenToInt;
 
 ParamType paramType(int p) {
     switch (p) {
-        case kStartFreq1: case kStartFreq2: case kFinFreq1: case kFinFreq2:
+        case kStartFreq1:
+        case kStartFreq2:
+        case kFinFreq1:
+        case kFinFreq2:
             return ParamType::Frequency;
-        case kStartBrite1: case kStartBrite2: case kFinBrite1: case kFinBrite2:
+        case kStartBrite1:
+        case kStartBrite2:
+        case kFinBrite1:
+        case kFinBrite2:
             return ParamType::Brightness;
-        case kStartPitch: case kFinPitch:
+        case kStartPitch:
+        case kFinPitch:
             return ParamType::Pitch;
         case kTime:
             return ParamType::Time;
@@ -26,22 +33,29 @@ ParamType paramType(int p) {
     }
 }
 
-bool isFinishSide(int p) { return p >= 6 && p <= 11; }
+bool isFinishSide(int p) {
+    return p >= 6 && p <= 11;
+}
 
 const char* paramName(int p) {
-    static const char* names[kParamCount] = {"SegNum",    "StartFreq1", "StartBrite1", "StartFreq2",
-                                             "StartBrite2", "StartPitch", "FinFreq1",   "FinBrite1",
-                                             "FinFreq2",  "FinBrite2",  "FinPitch",   "SegTime"};
+    static const char* names[kParamCount] = {
+        "SegNum",   "StartFreq1", "StartBrite1", "StartFreq2", "StartBrite2", "StartPitch",
+        "FinFreq1", "FinBrite1",  "FinFreq2",    "FinBrite2",  "FinPitch",    "SegTime"};
     return (p >= 0 && p < kParamCount) ? names[p] : "";
 }
 
 SliderSetup sliderSetup(int p) {
     switch (paramType(p)) {
-        case ParamType::Frequency: return {5, 500, 10, 50, 50, 1500};
-        case ParamType::Brightness: return {0, 15, 1, 1, 3, 1000};
-        case ParamType::Pitch: return {40, 600, 10, 100, 30, 1750};
-        case ParamType::Time: return {5, 12000, 5, 0, 600, 2300};
-        case ParamType::SegNumber: break;
+        case ParamType::Frequency:
+            return {5, 500, 10, 50, 50, 1500};
+        case ParamType::Brightness:
+            return {0, 15, 1, 1, 3, 1000};
+        case ParamType::Pitch:
+            return {40, 600, 10, 100, 30, 1750};
+        case ParamType::Time:
+            return {5, 12000, 5, 0, 600, 2300};
+        case ParamType::SegNumber:
+            break;
     }
     return {1, 1, 1, 1, 1, 1500};
 }
@@ -68,9 +82,12 @@ int sliderValueFromLabel(int p, std::string_view label) {
 
 std::string labelFromSliderValue(int p, int value) {
     switch (paramType(p)) {
-        case ParamType::Frequency: return numberText(value / 10.0);
-        case ParamType::Time: return session::tenthsToText(value);
-        default: return std::to_string(value);
+        case ParamType::Frequency:
+            return numberText(value / 10.0);
+        case ParamType::Time:
+            return session::tenthsToText(value);
+        default:
+            return std::to_string(value);
     }
 }
 
@@ -108,8 +125,10 @@ int applyModifierSteps(int p, bool shift, bool ctrl, SliderSteps& st) {
             st.largeStep = shift && ctrl ? 1 : shift ? 3 : ctrl ? 5 : 1;
             break;
         case ParamType::Pitch:
-            if (shift && ctrl) st.smallStep = 100;
-            else st.largeStep = shift ? 50 : 10;
+            if (shift && ctrl)
+                st.smallStep = 100;
+            else
+                st.largeStep = shift ? 50 : 10;
             break;
         case ParamType::Time:
             both(shift && ctrl ? 600 : shift ? 10 : ctrl ? 5 : 100);
@@ -140,11 +159,16 @@ struct TypingLimits {
 };
 TypingLimits typingLimits(int p) {
     switch (paramType(p)) {
-        case ParamType::Frequency: return {0.5, 50, "50"};
-        case ParamType::Brightness: return {0, 15, "15"};
-        case ParamType::Pitch: return {40, 600, "600"};
-        case ParamType::Time: return {0.5, 1200, "1200"};
-        case ParamType::SegNumber: break;
+        case ParamType::Frequency:
+            return {0.5, 50, "50"};
+        case ParamType::Brightness:
+            return {0, 15, "15"};
+        case ParamType::Pitch:
+            return {40, 600, "600"};
+        case ParamType::Time:
+            return {0.5, 1200, "1200"};
+        case ParamType::SegNumber:
+            break;
     }
     return {1, 500, "500"};
 }

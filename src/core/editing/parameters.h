@@ -27,7 +27,7 @@ inline constexpr int kParamCount = 12;
 enum class ParamType { SegNumber, Frequency, Brightness, Pitch, Time };
 
 ParamType paramType(int param);
-bool isFinishSide(int param);  // 6..11
+bool isFinishSide(int param);      // 6..11
 const char* paramName(int param);  // record field name: "StartFreq1", ..., "SegTime"
 
 // The one slider's set-up for a parameter (values in tenths of Hz, brightness
@@ -65,7 +65,7 @@ int rightClickJump(int min, int max, int widthTwips, int clickStep, double xTwip
 
 // The small value box beside the slider (typed values).
 class TypedValue {
-public:
+  public:
     explicit TypedValue(int param = kStartFreq1) : param_(param) {}
     void reset(int param) {
         param_ = param;
@@ -83,7 +83,7 @@ public:
     const std::string& text() const { return text_; }
     bool visible() const { return visible_; }
 
-private:
+  private:
     int param_;
     std::string text_;
     bool visible_ = false;

@@ -12,20 +12,26 @@ namespace {
 using platform::getF32;
 using platform::putF32;
 
-constexpr std::size_t kPairOffsets[kPairCount][2] = {
-    {kRpFreq1Max, kRpFreq1Min}, {kRpBrite1Max, kRpBrite1Min}, {kRpFreq2Max, kRpFreq2Min},
-    {kRpBrite2Max, kRpBrite2Min}, {kRpPitchMax, kRpPitchMin}};
+constexpr std::size_t kPairOffsets[kPairCount][2] = {{kRpFreq1Max, kRpFreq1Min},
+                                                     {kRpBrite1Max, kRpBrite1Min},
+                                                     {kRpFreq2Max, kRpFreq2Min},
+                                                     {kRpBrite2Max, kRpBrite2Min},
+                                                     {kRpPitchMax, kRpPitchMin}};
 
-bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 
 PrefsText readText(std::span<const std::uint8_t> b, std::size_t off) {
     PrefsText t{};
-    for (std::size_t i = 0; i < kPrefsTextLength; ++i) t[i] = static_cast<char>(b[off + i]);
+    for (std::size_t i = 0; i < kPrefsTextLength; ++i)
+        t[i] = static_cast<char>(b[off + i]);
     return t;
 }
 
 void writeText(std::span<std::uint8_t> b, std::size_t off, const PrefsText& t) {
-    for (std::size_t i = 0; i < kPrefsTextLength; ++i) b[off + i] = static_cast<std::uint8_t>(t[i]);
+    for (std::size_t i = 0; i < kPrefsTextLength; ++i)
+        b[off + i] = static_cast<std::uint8_t>(t[i]);
 }
 
 }  // namespace
@@ -33,11 +39,14 @@ void writeText(std::span<std::uint8_t> b, std::size_t off, const PrefsText& t) {
 PrefsText prefsText(std::string_view text) {
     PrefsText t;
     t.fill(' ');
-    for (std::size_t i = 0; i < kPrefsTextLength && i < text.size(); ++i) t[i] = text[i];
+    for (std::size_t i = 0; i < kPrefsTextLength && i < text.size(); ++i)
+        t[i] = text[i];
     return t;
 }
 
-std::string prefsTextString(const PrefsText& text) { return std::string(text.begin(), text.end()); }
+std::string prefsTextString(const PrefsText& text) {
+    return std::string(text.begin(), text.end());
+}
 
 ValuePair storedPair(float max, float min, bool enabled) {
     if (enabled) return {max, min};
@@ -52,7 +61,8 @@ float shownValue(float stored) {
 
 bool RandomPrefs::operator==(const RandomPrefs& other) const {
     for (int i = 0; i < kPairCount; ++i) {
-        if (!sameBits(pairs[i].max, other.pairs[i].max) || !sameBits(pairs[i].min, other.pairs[i].min)) {
+        if (!sameBits(pairs[i].max, other.pairs[i].max) ||
+            !sameBits(pairs[i].min, other.pairs[i].min)) {
             return false;
         }
     }
@@ -114,7 +124,8 @@ RandomPrefs loadRandomPrefs(const std::filesystem::path& file, std::string* erro
         return defaultRandomPrefs();
     }
     if (bytes && bytes->size() == kRandomPrefsSize) {
-        return decodeRandomPrefs(std::span<const std::uint8_t, kRandomPrefsSize>(bytes->data(), kRandomPrefsSize));
+        return decodeRandomPrefs(
+            std::span<const std::uint8_t, kRandomPrefsSize>(bytes->data(), kRandomPrefsSize));
     }
     // Any other length means a damaged or foreign file: the whole file is
     // replaced, so no stale bytes survive behind the record.
@@ -123,9 +134,11 @@ RandomPrefs loadRandomPrefs(const std::filesystem::path& file, std::string* erro
     return defaults;
 }
 
-bool saveRandomPrefs(const std::filesystem::path& file, const RandomPrefs& prefs, std::string* error) {
+bool saveRandomPrefs(const std::filesystem::path& file, const RandomPrefs& prefs,
+                     std::string* error) {
     auto bytes = encodeRandomPrefs(prefs);
-    return platform::writeAtomically(file, std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error);
+    return platform::writeAtomically(file, std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                                     error);
 }
 
 }  // namespace lumivex::editing

@@ -20,30 +20,42 @@ std::string_view randomOptionCaption(int index) {
 ColumnType columnType(int column) {
     switch (column) {
         case kRndFreq1:
-        case kRndFreq2: return ColumnType::Frequency;
+        case kRndFreq2:
+            return ColumnType::Frequency;
         case kRndBrite1:
-        case kRndBrite2: return ColumnType::Brightness;
-        case kRndPitch: return ColumnType::Pitch;
-        default: return ColumnType::Time;
+        case kRndBrite2:
+            return ColumnType::Brightness;
+        case kRndPitch:
+            return ColumnType::Pitch;
+        default:
+            return ColumnType::Time;
     }
 }
 
 RandomSliderSetup randomSliderSetup(int column) {
     switch (columnType(column)) {
-        case ColumnType::Frequency: return {5, 500, 50};
-        case ColumnType::Brightness: return {0, 15, 1};
-        case ColumnType::Pitch: return {40, 600, 50};
-        case ColumnType::Time: return {5, 1200, 0};
+        case ColumnType::Frequency:
+            return {5, 500, 50};
+        case ColumnType::Brightness:
+            return {0, 15, 1};
+        case ColumnType::Pitch:
+            return {40, 600, 50};
+        case ColumnType::Time:
+            return {5, 1200, 0};
     }
     return {};
 }
 
 std::string randomLabelFromSlider(int column, int value) {
     switch (columnType(column)) {
-        case ColumnType::Frequency: return numberText(value / 10.0);
-        case ColumnType::Brightness: return std::to_string(value);
-        case ColumnType::Pitch: return std::to_string(value / 10 * 10);
-        case ColumnType::Time: return session::tenthsToText(value);
+        case ColumnType::Frequency:
+            return numberText(value / 10.0);
+        case ColumnType::Brightness:
+            return std::to_string(value);
+        case ColumnType::Pitch:
+            return std::to_string(value / 10 * 10);
+        case ColumnType::Time:
+            return session::tenthsToText(value);
     }
     return {};
 }
@@ -52,15 +64,22 @@ int randomSliderFromLabel(int column, std::string_view label) {
     RandomSliderSetup s = randomSliderSetup(column);
     long long v = 0;
     switch (columnType(column)) {
-        case ColumnType::Frequency: v = roundHalfEvenToInt(leadingNumber(label) * 10.0); break;
+        case ColumnType::Frequency:
+            v = roundHalfEvenToInt(leadingNumber(label) * 10.0);
+            break;
         case ColumnType::Brightness:
-        case ColumnType::Pitch: v = roundHalfEvenToInt(leadingNumber(label)); break;
-        case ColumnType::Time: v = roundHalfEvenToInt(session::textToTenths(label)); break;
+        case ColumnType::Pitch:
+            v = roundHalfEvenToInt(leadingNumber(label));
+            break;
+        case ColumnType::Time:
+            v = roundHalfEvenToInt(session::textToTenths(label));
+            break;
     }
     return static_cast<int>(std::clamp<long long>(v, s.min, s.max));
 }
 
-RandomPrefsForm::RandomPrefsForm(const RandomPrefs& loaded) : loaded_(loaded), options_(loaded.options) {
+RandomPrefsForm::RandomPrefsForm(const RandomPrefs& loaded)
+    : loaded_(loaded), options_(loaded.options) {
     for (int c = 0; c < kPairCount; ++c) {
         const ValuePair& p = loaded.pairs[c];
         enabled_[c] = p.enabled();
@@ -87,13 +106,15 @@ std::optional<RandomPrefsForm::Sliders> RandomPrefsForm::selectColumn(int column
 void RandomPrefsForm::sliderMoved(int slider, int value) {
     if (selected_ < 0 || (slider != 0 && slider != 1)) return;
     RandomSliderSetup s = randomSliderSetup(selected_);
-    labels_[2 * selected_ + slider] = randomLabelFromSlider(selected_, std::clamp(value, s.min, s.max));
+    labels_[2 * selected_ + slider] =
+        randomLabelFromSlider(selected_, std::clamp(value, s.min, s.max));
 }
 
 void RandomPrefsForm::setOption(int index, bool on) {
     if (index < 0 || index >= kOptionCount) return;
     const auto bit = static_cast<std::uint8_t>(1u << index);
-    options_ = on ? static_cast<std::uint8_t>(options_ | bit) : static_cast<std::uint8_t>(options_ & ~bit);
+    options_ =
+        on ? static_cast<std::uint8_t>(options_ | bit) : static_cast<std::uint8_t>(options_ & ~bit);
 }
 
 RandomPrefs RandomPrefsForm::okay() const {

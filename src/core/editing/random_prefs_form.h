@@ -60,7 +60,7 @@ int randomSliderFromLabel(int column, std::string_view label);
 // which columns are enabled, which options are ticked. The window shows it
 // and forwards its events here; "Okay" writes `okay()` to the file.
 class RandomPrefsForm {
-public:
+  public:
     explicit RandomPrefsForm(const RandomPrefs& loaded);
 
     bool enabled(int column) const { return enabled_.at(column); }
@@ -93,7 +93,7 @@ public:
     // column is disabled), the two time texts, the time mark, the options.
     RandomPrefs okay() const;
 
-private:
+  private:
     RandomPrefs loaded_;
     std::array<bool, kColumnCount> enabled_{};
     std::array<std::string, 2 * kColumnCount> labels_{};

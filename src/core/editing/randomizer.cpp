@@ -28,10 +28,16 @@ double inRange(double v, Range r) {
 
 // min + r * (max - min) as one fused operation, so that no compiler's choice
 // of contracting it changes the stored values from one platform to another.
-double draw(double min, double max, RandomGenerator& gen) { return std::fma(gen.next(), max - min, min); }
+double draw(double min, double max, RandomGenerator& gen) {
+    return std::fma(gen.next(), max - min, min);
+}
 
-float tenthOfHertz(double v) { return static_cast<float>(std::trunc(v * 10.0) / 10.0); }
-std::uint8_t brightness(double v) { return static_cast<std::uint8_t>(std::trunc(v + 0.5)); }
+float tenthOfHertz(double v) {
+    return static_cast<float>(std::trunc(v * 10.0) / 10.0);
+}
+std::uint8_t brightness(double v) {
+    return static_cast<std::uint8_t>(std::trunc(v + 0.5));
+}
 std::int16_t pitch(double v) {
     return static_cast<std::int16_t>(platform::roundHalfEvenToInt(v + 5.0) / 10 * 10);
 }
@@ -39,10 +45,13 @@ std::int16_t pitch(double v) {
 Range pairRange(int pair) {
     switch (pair) {
         case kPairFreq1:
-        case kPairFreq2: return kFreqRange;
+        case kPairFreq2:
+            return kFreqRange;
         case kPairBrite1:
-        case kPairBrite2: return kBriteRange;
-        default: return kPitchRange;
+        case kPairBrite2:
+            return kBriteRange;
+        default:
+            return kPitchRange;
     }
 }
 
@@ -80,7 +89,9 @@ std::uint64_t RandomGenerator::nextBits() {
     return z ^ (z >> 31);
 }
 
-double RandomGenerator::next() { return static_cast<double>(nextBits() >> 11) * 0x1.0p-53; }
+double RandomGenerator::next() {
+    return static_cast<double>(nextBits() >> 11) * 0x1.0p-53;
+}
 
 RandomGenerator& programGenerator() {
     static RandomGenerator generator;

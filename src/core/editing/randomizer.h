@@ -13,14 +13,14 @@ namespace lumivex::editing {
 // its start, and integer arithmetic alone makes it give the same values on
 // every compiler and platform (SplitMix64, top 53 bits).
 class RandomGenerator {
-public:
+  public:
     static constexpr std::uint64_t kStartState = 0x4C756D6976657800ULL;  // "Lumivex\0"
     explicit RandomGenerator(std::uint64_t state = kStartState) : state_(state) {}
     std::uint64_t nextBits();
     double next();
     std::uint64_t state() const { return state_; }
 
-private:
+  private:
     std::uint64_t state_;
 };
 
@@ -32,7 +32,8 @@ RandomGenerator& programGenerator();
 // time when its mark allows. Limits outside the editor's ranges (a hand-made
 // preferences file) are brought into them first, so no value the editor
 // could not show is ever stored.
-void randomizeValues(session::SegmentRecord& record, const RandomPrefs& prefs, RandomGenerator& gen);
+void randomizeValues(session::SegmentRecord& record, const RandomPrefs& prefs,
+                     RandomGenerator& gen);
 
 struct RandomizeResult {
     int randomized = 0;  // regular records drawn and written

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "session/segment_code.h"
 #include "platform/numtext.h"
+#include "session/segment_code.h"
 #include "session/time_value.h"
 
 namespace lumivex::editing {
@@ -53,7 +53,8 @@ bool SegmentEditor::load(const SegmentRecord& record) {
 
 namespace {
 std::uint8_t byteOf(const std::string& text) {
-    return static_cast<std::uint8_t>(std::clamp<long long>(roundHalfEvenToInt(leadingNumber(text)), 0, 255));
+    return static_cast<std::uint8_t>(
+        std::clamp<long long>(roundHalfEvenToInt(leadingNumber(text)), 0, 255));
 }
 std::int16_t int16Of(const std::string& text) {
     return static_cast<std::int16_t>(
@@ -105,8 +106,10 @@ std::optional<SegmentEditor::Slider> SegmentEditor::select(int param) {
     if (paramType(param) == ParamType::Time) {
         if (session::textToTenths(labels_[param]) > b.max) labels_[param] = "20:00";
     } else if (paramType(param) == ParamType::Frequency) {
-        if (shown > 50) labels_[param] = "50";
-        else if (shown < 0.5) labels_[param] = "0.5";
+        if (shown > 50)
+            labels_[param] = "50";
+        else if (shown < 0.5)
+            labels_[param] = "0.5";
     } else if (shown > b.max || shown < b.min) {
         labels_[param] = std::to_string(s.value);
     }

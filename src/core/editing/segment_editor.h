@@ -14,7 +14,7 @@ namespace lumivex::editing {
 // option boxes, the selected parameter and the slider. The window only wires
 // widgets to it.
 class SegmentEditor {
-public:
+  public:
     // Loads a regular record: labels from its fields, boxes from its flags.
     // Special records are not loaded here (returns false).
     bool load(const session::SegmentRecord& record);
@@ -58,7 +58,7 @@ public:
 
     TypedValue& typed() { return typed_; }
 
-private:
+  private:
     session::SegmentRecord record_;
     std::array<std::string, kParamCount> labels_{};
     OptionBoxes boxes_;

@@ -13,15 +13,16 @@ namespace lumivex::link {
 
 // Steps of the window's timer tick that belong to the window itself.
 struct TickHooks {
-    std::function<void()> startupViews;  // step 1: show the views checked in the settings (first tick)
-    std::function<void()> flashLabels;   // step 4: the global-edit label flashing
-    bool sensorViewVisible = false;      // step 5 runs only while the panel is shown
+    std::function<void()>
+        startupViews;  // step 1: show the views checked in the settings (first tick)
+    std::function<void()> flashLabels;  // step 4: the global-edit label flashing
+    bool sensorViewVisible = false;     // step 5 runs only while the panel is shown
 };
 
 // Everything of the device link that the window's 10 ms timer drives, in
 // the order of a tick.
 class DeviceLink {
-public:
+  public:
     DeviceLink(platform::SerialPort& port, platform::EventPump& pump, platform::Prompter& prompter,
                const platform::Clock& clock, std::filesystem::path runFile)
         : link(port, pump, prompter), runner(link, std::move(runFile), clock) {}

@@ -11,7 +11,8 @@ std::span<const std::uint8_t> DevicePacket::wire() const {
 
 std::uint16_t checkWord(std::span<const std::uint8_t> bytes) {
     unsigned sum = 0;
-    for (auto b : bytes) sum += b;
+    for (auto b : bytes)
+        sum += b;
     return static_cast<std::uint16_t>(sum & 0xFFFF);
 }
 

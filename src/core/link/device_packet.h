@@ -63,8 +63,7 @@ std::uint16_t checkWord(std::span<const std::uint8_t> bytes);
 
 // Writes header, command, payload and check word into `p` (bytes past the new
 // count keep what they held). The real-time family always carries a check word.
-void buildRealTime(DevicePacket& p, std::uint8_t code,
-                   std::span<const std::uint8_t> payload = {});
+void buildRealTime(DevicePacket& p, std::uint8_t code, std::span<const std::uint8_t> payload = {});
 void buildUpload(DevicePacket& p, std::uint8_t code, std::span<const std::uint8_t> payload,
                  bool withCheckWord = true);
 

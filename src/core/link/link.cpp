@@ -18,7 +18,8 @@ Message errorBox(std::vector<std::string> lines) {
 
 Link::Link(platform::SerialPort& port, platform::EventPump& pump, platform::Prompter& prompter)
     : port_(port), pump_(pump), prompter_(prompter) {
-    port_.setReceiveHandler([this](std::span<const std::uint8_t, kSensorFrameSize> chunk) { receive(chunk); });
+    port_.setReceiveHandler(
+        [this](std::span<const std::uint8_t, kSensorFrameSize> chunk) { receive(chunk); });
     port_.setEventHandler([this](CommEvent kind) { commEvent(kind); });
 }
 
@@ -27,7 +28,9 @@ Link::~Link() {
     port_.setEventHandler({});
 }
 
-void Link::setCommPortNum(int number) { commPortNum_ = (number >= 1 && number <= 4) ? number : 2; }
+void Link::setCommPortNum(int number) {
+    commPortNum_ = (number >= 1 && number <= 4) ? number : 2;
+}
 
 bool Link::openCommPort(bool quietRepeat) {
     if (port_.isOpen()) return true;
@@ -179,11 +182,14 @@ void Link::drain() {
         return;
     }
     sending_ = *queue_.takeFirst();
-    for (auto b : sending_.wire()) port_.write(std::span<const std::uint8_t>(&b, 1));
+    for (auto b : sending_.wire())
+        port_.write(std::span<const std::uint8_t>(&b, 1));
     if (needsPauseAfter(sending_)) pause_ = 1;
 }
 
-void Link::initTransferRate(int value) { rate_ = std::clamp(value, 1, 6); }
+void Link::initTransferRate(int value) {
+    rate_ = std::clamp(value, 1, 6);
+}
 
 void Link::setTransferRate(int value) {
     rate_ = std::clamp(value, 1, 6);
@@ -213,11 +219,16 @@ bool Link::relay(const SensorFrame& frame) {
 
 std::optional<Message> commEventMessage(CommEvent kind) {
     switch (kind) {
-        case CommEvent::CtsTimeout: return errorBox({"Clear to Send Time Out"});
-        case CommEvent::DsrTimeout: return errorBox({"Data Set Ready Time Out"});
-        case CommEvent::TransmitBufferFull: return errorBox({"Transmit Buffer Full"});
-        case CommEvent::DcbError: return errorBox({"DCB Error"});
-        default: return std::nullopt;
+        case CommEvent::CtsTimeout:
+            return errorBox({"Clear to Send Time Out"});
+        case CommEvent::DsrTimeout:
+            return errorBox({"Data Set Ready Time Out"});
+        case CommEvent::TransmitBufferFull:
+            return errorBox({"Transmit Buffer Full"});
+        case CommEvent::DcbError:
+            return errorBox({"DCB Error"});
+        default:
+            return std::nullopt;
     }
 }
 
@@ -233,7 +244,8 @@ int sliderJump(double x, double width, int minimum, int maximum) {
     if (x < 195) return minimum;
     if (x > width - 215) return maximum;
     double v = minimum + (x - 195) * (maximum - minimum) / (width - 410);
-    return static_cast<int>(std::clamp<long long>(platform::roundHalfEvenToInt(v), minimum, maximum));
+    return static_cast<int>(
+        std::clamp<long long>(platform::roundHalfEvenToInt(v), minimum, maximum));
 }
 
 }  // namespace lumivex::link

@@ -35,7 +35,7 @@ struct Lockout {
 // pump so the timer keeps draining; a wait that runs inside the timer's own
 // tick (where the host will not deliver the timer again) drains directly.
 class Link {
-public:
+  public:
     Link(platform::SerialPort& port, platform::EventPump& pump, platform::Prompter& prompter);
     ~Link();
     Link(const Link&) = delete;
@@ -90,13 +90,13 @@ public:
     void countdownAndDrain();
     bool inTick() const { return inTick_; }
     class TickScope {
-    public:
+      public:
         explicit TickScope(Link& link) : link_(link), outer_(link.inTick_) { link.inTick_ = true; }
         ~TickScope() { link_.inTick_ = outer_; }
         TickScope(const TickScope&) = delete;
         TickScope& operator=(const TickScope&) = delete;
 
-    private:
+      private:
         Link& link_;
         bool outer_;
     };
@@ -137,7 +137,7 @@ public:
     std::function<void()> onIntervalChanged;
     std::function<void()> onPortLost;
 
-private:
+  private:
     void drain();
     void setLockout(Lockout lockout);
     bool relay(const SensorFrame& frame);

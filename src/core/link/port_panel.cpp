@@ -23,7 +23,8 @@ bool PortPanel::probe(Link& link) {
         shown_[i] = true;
         captions_[i] = port.describe(n);
         auto error = port.open(n, link.commSpeed() + ",N,8,1");
-        if (error == platform::OpenError::AlreadyOpen || error == platform::OpenError::InvalidPort) {
+        if (error == platform::OpenError::AlreadyOpen ||
+            error == platform::OpenError::InvalidPort) {
             offered_[i] = false;
         } else {
             denied_[i] = error == platform::OpenError::PermissionDenied;

@@ -11,7 +11,7 @@ namespace lumivex::link {
 // The "Available Ports" panel of "Set Comm Port" without its widgets: it
 // probes the four ports and offers those that can be used.
 class PortPanel {
-public:
+  public:
     static constexpr int kPorts = 4;
 
     // Probes ports 1..4 with the link's speed. False when the stop flag ended
@@ -20,7 +20,10 @@ public:
     // A click on option `index` (0..3): ignored while probing; otherwise the
     // port becomes the link's port and the panel hides.
     void choose(Link& link, int index);
-    void okay() { visible_ = false; changed(); }
+    void okay() {
+        visible_ = false;
+        changed();
+    }
 
     bool visible() const { return visible_; }
     bool probing() const { return probing_; }
@@ -35,11 +38,13 @@ public:
     // What to do about denied ports; empty when none is.
     std::string advice() const;
     // "COM1 (/dev/ttyUSB0)": the caption of option i.
-    const std::string& optionCaption(int i) const { return captions_.at(static_cast<std::size_t>(i)); }
+    const std::string& optionCaption(int i) const {
+        return captions_.at(static_cast<std::size_t>(i));
+    }
 
     std::function<void()> onChanged;
 
-private:
+  private:
     void changed() {
         if (onChanged) onChanged();
     }

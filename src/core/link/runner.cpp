@@ -21,7 +21,9 @@ void Runner::changed() {
     if (onChanged) onChanged();
 }
 
-void Runner::setRepeatDelay(int value) { repeatDelay_ = std::clamp(value, 0, 10); }
+void Runner::setRepeatDelay(int value) {
+    repeatDelay_ = std::clamp(value, 0, 10);
+}
 
 bool Runner::setViewing(bool on) {
     if (!on) {
@@ -41,7 +43,8 @@ bool Runner::begin() {
     link_.letEventsRun();
     std::string error;
     if (!runFile_.create(runFilePath_, &error)) {
-        link_.prompter().show({"ERROR!", {error}, platform::Buttons::Ok, platform::Icon::Exclamation});
+        link_.prompter().show(
+            {"ERROR!", {error}, platform::Buttons::Ok, platform::Icon::Exclamation});
         return false;
     }
     if (!link_.isOpen()) link_.setCommSpeed(kRealTimeSpeed);
@@ -132,7 +135,8 @@ void Runner::runSegmentStep() {
         duration_ = runDuration(r->Codes);
         startTime_ = clock_.seconds();
         view_.progressValue = 0;
-        view_.progressText = "Running Segment -" + (r->SegNum == 0 ? std::string("Buffer") : std::to_string(r->SegNum));
+        view_.progressText = "Running Segment -" +
+                             (r->SegNum == 0 ? std::string("Buffer") : std::to_string(r->SegNum));
         ++nextRecord_;
         changed();
     }
@@ -179,6 +183,8 @@ void Runner::cancel() {
     link_.closeCommPort();
 }
 
-void Runner::closeRunFile() { runFile_.close(); }
+void Runner::closeRunFile() {
+    runFile_.close();
+}
 
 }  // namespace lumivex::link

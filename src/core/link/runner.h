@@ -25,7 +25,7 @@ struct RunView {
 // run file, optionally repeating after a delay. Driven by the timer's run
 // step; the session file is only ever read.
 class Runner {
-public:
+  public:
     Runner(Link& link, std::filesystem::path runFile, const platform::Clock& clock);
 
     // ---- real-time viewing ------------------------------------------------
@@ -71,10 +71,10 @@ public:
     const RunView& view() const { return view_; }
     const std::filesystem::path& runFile() const { return runFilePath_; }
 
-    std::function<void()> onChanged;     // the view changed
-    std::function<void()> onPassEnded;   // the run ended by itself: hide the editor's slider
+    std::function<void()> onChanged;    // the view changed
+    std::function<void()> onPassEnded;  // the run ended by itself: hide the editor's slider
 
-private:
+  private:
     bool begin();
     bool prepareRange(const session::SegmentTable& table, int first, int last);
     void endOfPass();

@@ -12,7 +12,7 @@ namespace lumivex::link {
 // arrival order (slot 1 the oldest); slot 0 is never used. Taking a packet
 // moves every waiting one down a slot, which is cheap at this size.
 class SendQueue {
-public:
+  public:
     static constexpr int kSlots = 101;
     static constexpr int kCapacity = kSlots - 1;
 
@@ -27,7 +27,7 @@ public:
     void clear() { count_ = 0; }
     const DevicePacket& slot(int i) const { return slots_[static_cast<std::size_t>(i)]; }
 
-private:
+  private:
     std::array<DevicePacket, kSlots> slots_{};
     std::int16_t count_ = 0;
 };

@@ -31,9 +31,10 @@ bool sendRunSegment(Link& link, const session::CodeBytes& codes) {
 bool sendBiofeedback(Link& link, std::span<const std::uint8_t, 24> block, bool storeDefault) {
     bool wasOpen = link.isOpen();
     if (!openRealTime(link, false)) return false;
-    bool ok = queueFrame(link, command::kBiofeedback1, block.first<12>()) &&
-              queueFrame(link, storeDefault ? command::kBiofeedback2Default : command::kBiofeedback2,
-                         block.last<12>());
+    bool ok =
+        queueFrame(link, command::kBiofeedback1, block.first<12>()) &&
+        queueFrame(link, storeDefault ? command::kBiofeedback2Default : command::kBiofeedback2,
+                   block.last<12>());
     if (!wasOpen) link.closeCommPort();
     // Queued is not sent when the port went away before the frames left.
     return ok && !link.portLost();
@@ -42,7 +43,8 @@ bool sendBiofeedback(Link& link, std::span<const std::uint8_t, 24> block, bool s
 bool sendSpecialValues(Link& link, const session::CodeBytes& block, bool storeDefault) {
     bool wasOpen = link.isOpen();
     if (!openRealTime(link, false)) return false;
-    bool ok = queueFrame(link, storeDefault ? command::kSpecialValuesDefault : command::kSpecialValues, block);
+    bool ok = queueFrame(
+        link, storeDefault ? command::kSpecialValuesDefault : command::kSpecialValues, block);
     if (!wasOpen) link.closeCommPort();
     return ok && !link.portLost();
 }

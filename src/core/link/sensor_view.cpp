@@ -13,7 +13,8 @@ std::array<std::uint8_t, kSensorFrameSize> SensorParser::frameBefore(std::size_t
     // The nine bytes that precede a header position in the ring are the
     // frame the header has just closed.
     std::array<std::uint8_t, kSensorFrameSize> f{};
-    for (std::size_t k = 0; k < kSensorFrameSize; ++k) f[k] = ring_[(h + kSensorFrameSize + k) % kRing];
+    for (std::size_t k = 0; k < kSensorFrameSize; ++k)
+        f[k] = ring_[(h + kSensorFrameSize + k) % kRing];
     return f;
 }
 
@@ -24,7 +25,8 @@ std::optional<SensorFrame> SensorParser::findSummed() const {
         auto f = frameBefore(h);
         if (f[2] < kFirstChannel || f[2] > kLastChannel) continue;
         unsigned sum = 0;
-        for (std::size_t k = 0; k < 7; ++k) sum += f[k];
+        for (std::size_t k = 0; k < 7; ++k)
+            sum += f[k];
         if (static_cast<unsigned>(f[7] * 256 + f[8]) != sum) continue;
         return SensorFrame{true, f[2] - kFirstChannel, f[3] * 256 + f[4], f, Relay::Off};
     }
@@ -46,7 +48,8 @@ std::optional<SensorFrame> SensorParser::findPlain() const {
 
 std::optional<SensorFrame> SensorParser::parseSensorChunk(
     std::span<const std::uint8_t, kSensorFrameSize> chunk) {
-    for (std::size_t i = 0; i < kSensorFrameSize; ++i) ring_[writePos_ + i] = chunk[i];
+    for (std::size_t i = 0; i < kSensorFrameSize; ++i)
+        ring_[writePos_ + i] = chunk[i];
     // Until two chunks have arrived, the bytes before a header are the
     // ring's initial zeros, not a frame: a plain header in the very first
     // chunk would otherwise show a reading of 0 that never came.

@@ -32,10 +32,11 @@ struct SensorFrame {
 // a ring and a frame is taken once the header of the frame after it shows
 // where it ends.
 class SensorParser {
-public:
-    std::optional<SensorFrame> parseSensorChunk(std::span<const std::uint8_t, kSensorFrameSize> chunk);
+  public:
+    std::optional<SensorFrame> parseSensorChunk(
+        std::span<const std::uint8_t, kSensorFrameSize> chunk);
 
-private:
+  private:
     std::optional<SensorFrame> findSummed() const;
     std::optional<SensorFrame> findPlain() const;
     std::array<std::uint8_t, kSensorFrameSize> frameBefore(std::size_t h) const;
@@ -48,7 +49,7 @@ private:
 // The "View ADC Data" panel without its widgets: six value texts and the
 // activity marks that darken a label for one refresh period after data came.
 class SensorView {
-public:
+  public:
     static constexpr std::array<std::string_view, kSensorChannels> kHeadings = {
         "Temp 1", "EDR 1", "Delta t HB1", "Temp 2", "EDR 2", "Delta t HB2"};
     static constexpr std::string_view kRelayCaption = "Send QL data to Lumivex";
@@ -59,7 +60,9 @@ public:
     // turns dark if data came since the last refresh, light otherwise.
     void timerStep(bool visible);
 
-    const std::string& label(int channel) const { return labels_.at(static_cast<std::size_t>(channel)); }
+    const std::string& label(int channel) const {
+        return labels_.at(static_cast<std::size_t>(channel));
+    }
     bool dark(int channel) const { return dark_.at(static_cast<std::size_t>(channel)); }
     bool marked(int channel) const { return marks_.at(static_cast<std::size_t>(channel)); }
 
@@ -67,7 +70,7 @@ public:
     std::function<void()> onChanged;
     std::function<void(const SensorFrame&)> onFrame;  // each frame taken
 
-private:
+  private:
     std::array<std::string, kSensorChannels> labels_{};
     std::array<bool, kSensorChannels + 1> marks_{};
     std::array<bool, kSensorChannels> dark_{};

@@ -12,7 +12,7 @@ namespace lumivex::link {
 // moment its last packet has been handed to the port; the device sends no
 // acknowledgement.
 class UploadProgress {
-public:
+  public:
     // ---- builder side -----------------------------------------------------
     // A new section ("Primary Session", "Utility Session", "OS Code Section 1",
     // "OS Code Section 2") expected to take `expected` data packets.
@@ -40,7 +40,7 @@ public:
     bool displayOn() const { return displayOn_; }
     bool endAwaited() const { return endAwaited_; }
 
-private:
+  private:
     std::string section_;
     int expected_ = 0;
     int queued_ = 0;

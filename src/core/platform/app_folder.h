@@ -10,7 +10,7 @@ namespace lumivex::platform {
 // The folder that holds the program's own files (settings, template, backup,
 // clipboard, scratch files). Every such file has a fixed name in it.
 class AppFolder {
-public:
+  public:
     explicit AppFolder(std::filesystem::path dir) : dir_(std::move(dir)) {}
     const std::filesystem::path& dir() const { return dir_; }
     std::filesystem::path file(std::string_view name) const { return dir_ / std::string(name); }
@@ -21,7 +21,7 @@ public:
                                             const std::filesystem::path& hostDefault,
                                             std::string* error = nullptr);
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 

@@ -34,7 +34,8 @@ inline void putI16(std::span<std::uint8_t> b, std::size_t off, std::int16_t v) {
     putU16(b, off, static_cast<std::uint16_t>(v));
 }
 inline void putU32(std::span<std::uint8_t> b, std::size_t off, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[off + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[off + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 inline void putF32(std::span<std::uint8_t> b, std::size_t off, float v) {
     putU32(b, off, std::bit_cast<std::uint32_t>(v));

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool sameFile(int fd, const fs::path& path) {
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (::fstat(fd, &a) != 0 || ::stat(path.c_str(), &b) != 0) return false;
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -90,7 +91,9 @@ void FileLock::release() {
     path_.clear();
 }
 
-bool FileLock::covers(const fs::path& path) const { return fd_ >= 0 && sameFile(fd_, path); }
+bool FileLock::covers(const fs::path& path) const {
+    return fd_ >= 0 && sameFile(fd_, path);
+}
 
 bool isLockedElsewhere(const fs::path& path, double waitSeconds) {
     FileLock probe;

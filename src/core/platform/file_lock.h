@@ -12,7 +12,7 @@ namespace lumivex::platform {
 // version is locked anew (the writer locks the new version before it is put in
 // place, so there is no moment when it is free).
 class FileLock {
-public:
+  public:
     enum class Result { Locked, Busy, Failed };
 
     FileLock() = default;
@@ -38,7 +38,7 @@ public:
     // Whether the locked file was found renamed to `path`: the lock is kept.
     void follow(const std::filesystem::path& path) { path_ = path; }
 
-private:
+  private:
     int fd_ = -1;
     std::filesystem::path path_;
 };

@@ -23,7 +23,8 @@ std::optional<std::vector<std::uint8_t>> readAll(const fs::path& path, std::stri
     std::vector<std::uint8_t> data;
     std::uint8_t buf[65536];
     std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        data.insert(data.end(), buf, buf + n);
     bool bad = std::ferror(f) != 0;
     std::fclose(f);
     if (bad) {
@@ -126,7 +127,9 @@ ReplacementFile& ReplacementFile::operator=(ReplacementFile&& other) noexcept {
     return *this;
 }
 
-ReplacementFile::~ReplacementFile() { abandon(); }
+ReplacementFile::~ReplacementFile() {
+    abandon();
+}
 
 void ReplacementFile::abandon() {
     if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());

@@ -22,7 +22,7 @@ std::optional<std::vector<std::uint8_t>> readAll(const std::filesystem::path& pa
 // syncs the folder. Destroyed without a commit, the new file is removed and the
 // target is untouched.
 class ReplacementFile {
-public:
+  public:
     static std::optional<ReplacementFile> create(const std::filesystem::path& target,
                                                  std::string* error = nullptr);
     ReplacementFile(ReplacementFile&& other) noexcept;
@@ -42,7 +42,7 @@ public:
     // The file that is replaced: the target, or what it links to.
     const std::filesystem::path& target() const { return target_; }
 
-private:
+  private:
     ReplacementFile() = default;
     void abandon();
 

@@ -26,7 +26,7 @@ struct Message {
 Answer safeAnswer(Buttons buttons);
 
 class Prompter {
-public:
+  public:
     virtual ~Prompter() = default;
     virtual Answer show(const Message& message) = 0;
 };

@@ -54,7 +54,7 @@ inline constexpr std::size_t kReceiveChunk = 9;
 // settings text, written byte by byte, and reporting received bytes in chunks
 // of nine.
 class SerialPort {
-public:
+  public:
     using ReceiveHandler = std::function<void(std::span<const std::uint8_t, kReceiveChunk>)>;
     using EventHandler = std::function<void(CommEvent)>;
 
@@ -88,7 +88,7 @@ public:
     void setReceiveHandler(ReceiveHandler handler) { onReceive_ = std::move(handler); }
     void setEventHandler(EventHandler handler) { onEvent_ = std::move(handler); }
 
-protected:
+  protected:
     void received(std::span<const std::uint8_t, kReceiveChunk> chunk) {
         if (onReceive_) onReceive_(chunk);
     }
@@ -96,7 +96,7 @@ protected:
         if (onEvent_) onEvent_(kind);
     }
 
-private:
+  private:
     ReceiveHandler onReceive_;
     EventHandler onEvent_;
 };

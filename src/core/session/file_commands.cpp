@@ -4,10 +4,10 @@
 #include <system_error>
 #include <variant>
 
-#include "session/file_name.h"
 #include "platform/files.h"
 #include "platform/numtext.h"
 #include "session/file_messages.h"
+#include "session/file_name.h"
 #include "session/new_session.h"
 #include "session/session_file.h"
 
@@ -367,9 +367,9 @@ Outcome FileCommands::save() {
 
 ChooserReply FileCommands::checkSaveAsChoice(const ChooserChoice& choice, std::string& path,
                                              std::string& name, bool& itself) {
-    auto r = session::applyFileNameRule(prompter_,
-                                      session::chosenPath(choice.folder, platform::trim(choice.name)),
-                                      ".LX2", session::NameCheck::SaveAs);
+    auto r = session::applyFileNameRule(
+        prompter_, session::chosenPath(choice.folder, platform::trim(choice.name)), ".LX2",
+        session::NameCheck::SaveAs);
     if (!r.ok()) return ChooserReply::stayOpen(true);
     if (sameAsWorking(r.path)) {
         itself = true;

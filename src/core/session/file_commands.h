@@ -9,8 +9,8 @@
 #include "platform/file_chooser.h"
 #include "platform/launcher.h"
 #include "platform/prompter.h"
-#include "session/prepare.h"
 #include "session/outcome.h"
+#include "session/prepare.h"
 #include "session/segment_table.h"
 #include "session/startup.h"
 
@@ -40,7 +40,6 @@ struct CommandState {
     static CommandState closed() { return {}; }
     bool operator==(const CommandState&) const = default;
 };
-
 
 // The File menu of sessions: New, Open, Save, Save As, Close, Rename File,
 // Delete File, Unzip Factory Sessions and the save part of Exit. The working

@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <system_error>
 
-#include "session/file_name.h"
 #include "platform/files.h"
 #include "platform/numtext.h"
 #include "session/file_commands.h"
 #include "session/file_messages.h"
+#include "session/file_name.h"
 
 namespace lumivex::session {
 namespace fs = std::filesystem;
@@ -55,8 +55,8 @@ ChooserReply FileCommands::renameChoice(const ChooserChoice& choice, bool& renam
     // A renamed file keeps its kind: the new name gets the selected file's
     // extension unless it is typed with it.
     const std::string ext = session::extensionOf(selected);
-    auto src = session::applyFileNameRule(prompter_, session::chosenPath(choice.folder, selected), ext,
-                                        session::NameCheck::RenameFile);
+    auto src = session::applyFileNameRule(prompter_, session::chosenPath(choice.folder, selected),
+                                          ext, session::NameCheck::RenameFile);
     if (!src.ok()) return ChooserReply::stayOpen(true);
     bool missing = false;
     std::string error;
@@ -69,8 +69,9 @@ ChooserReply FileCommands::renameChoice(const ChooserChoice& choice, bool& renam
         return ChooserReply::stayOpen(true);
     }
 
-    auto dst = session::checkFileName(session::chosenPath(choice.folder, platform::trim(choice.rename)),
-                                    ext, session::NameCheck::RenameFile);
+    auto dst =
+        session::checkFileName(session::chosenPath(choice.folder, platform::trim(choice.rename)),
+                               ext, session::NameCheck::RenameFile);
     if (!dst.ok()) {
         prompter_.show(dst.message ? *dst.message : messages::renameAsNotAcceptable());
         return ChooserReply::stayOpen(true);
@@ -136,7 +137,7 @@ ChooserReply FileCommands::deleteChoice(const ChooserChoice& choice, bool& delet
         return ChooserReply::stayOpen(true);
     }
     auto r = session::applyFileNameRule(prompter_, session::chosenPath(choice.folder, name),
-                                      session::extensionOf(name));
+                                        session::extensionOf(name));
     if (!r.ok()) return ChooserReply::stayOpen(true);
     bool missing = false;
     std::string error;

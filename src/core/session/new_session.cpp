@@ -13,10 +13,11 @@ using platform::Message;
 std::variant<int, Message> checkNewSegmentCount(std::string_view typed) {
     double v = platform::leadingNumber(typed);
     if (v < 1) {
-        return Message{"Create New Session",
-                       {"You must insert at least one segment in the sesson.", "Please enter another value."},
-                       Buttons::Ok,
-                       Icon::None};
+        return Message{
+            "Create New Session",
+            {"You must insert at least one segment in the sesson.", "Please enter another value."},
+            Buttons::Ok,
+            Icon::None};
     }
     if (v > kMaxSegments) {
         return Message{"Create New Session",
@@ -33,7 +34,8 @@ std::variant<int, Message> checkNewSegmentCount(std::string_view typed) {
 bool writeNewSession(const std::filesystem::path& path, const SegmentRecord& templ, int n,
                      std::string* error) {
     std::vector<SegmentRecord> records(static_cast<std::size_t>(n), templ);
-    for (int i = 0; i < n; ++i) records[i].SegNum = static_cast<std::int16_t>(i + 1);
+    for (int i = 0; i < n; ++i)
+        records[i].SegNum = static_cast<std::int16_t>(i + 1);
     return saveRecords(path, records, error);
 }
 

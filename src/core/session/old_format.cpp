@@ -32,9 +32,11 @@ SegmentRecord decodeOldRecord(std::span<const std::uint8_t, kOldRecordSize> b) {
     r.FinBrite1 = b[kOldFinBrite1];
     r.FinBrite2 = b[kOldFinBrite2];
     r.FinPitch = getI16(b, kOldFinPitch);
-    for (std::size_t i = 0; i < kSegTimeLength; ++i) r.SegTime[i] = static_cast<char>(b[kOldSegTime + i]);
+    for (std::size_t i = 0; i < kSegTimeLength; ++i)
+        r.SegTime[i] = static_cast<char>(b[kOldSegTime + i]);
     const auto old = [&](std::size_t i) { return b[kOldCodes + i]; };
-    for (std::size_t i = 0; i <= 7; ++i) r.Codes[i] = old(i);
+    for (std::size_t i = 0; i <= 7; ++i)
+        r.Codes[i] = old(i);
     // The old option bytes only had their low nibbles in use; the high bits
     // would read as options (and kinds) that old sessions never had.
     r.Codes[8] = old(8) & 0x0F;
@@ -52,7 +54,8 @@ std::vector<SegmentRecord> convertOldSession(const std::vector<std::uint8_t>& by
     PrepareContext ctx;
     ctx.count = static_cast<int>(n);
     for (std::size_t i = 0; i < n; ++i) {
-        std::span<const std::uint8_t, kOldRecordSize> raw(bytes.data() + i * kOldRecordSize, kOldRecordSize);
+        std::span<const std::uint8_t, kOldRecordSize> raw(bytes.data() + i * kOldRecordSize,
+                                                          kOldRecordSize);
         SegmentRecord r = decodeOldRecord(raw);
         prepareRecord(r, static_cast<int>(i + 1), ctx);
         // Old sessions had no dual LFOs or dual binaural beats.
@@ -78,13 +81,17 @@ std::vector<std::string> convertOldAlbum(std::string_view text) {
 }
 
 platform::Message overwriteQuestion(const std::string& existing) {
-    return {"", {"File already exists !", existing, "Do you wish to overwrite it?"},
-            platform::Buttons::YesNoCancel, platform::Icon::Question};
+    return {"",
+            {"File already exists !", existing, "Do you wish to overwrite it?"},
+            platform::Buttons::YesNoCancel,
+            platform::Icon::Question};
 }
 
 platform::Message badOldLengthMessage() {
-    return {"File read ERROR!", {"Improper file structure or file corrupt.", "Session file will be skipped"},
-            platform::Buttons::OkCancel, platform::Icon::Exclamation};
+    return {"File read ERROR!",
+            {"Improper file structure or file corrupt.", "Session file will be skipped"},
+            platform::Buttons::OkCancel,
+            platform::Icon::Exclamation};
 }
 
 platform::Message listErrorMessage(const std::string& systemError) {
@@ -125,7 +132,8 @@ std::optional<fs::path> existingOutput(const fs::path& wanted) {
     const std::string name = wanted.filename().string();
     for (fs::directory_iterator it(wanted.parent_path(), ec); !ec && it != fs::directory_iterator();
          it.increment(ec)) {
-        if (platform::iequals(it->path().filename().string(), name) && platform::fileExists(it->path())) {
+        if (platform::iequals(it->path().filename().string(), name) &&
+            platform::fileExists(it->path())) {
             return it->path();
         }
     }
@@ -138,9 +146,13 @@ Target chooseTarget(fs::path& out, platform::Prompter& prompter) {
     auto existing = existingOutput(out);
     if (!existing) return Target::Write;
     switch (prompter.show(overwriteQuestion(existing->string()))) {
-        case Answer::Yes: out = *existing; return Target::Write;
-        case Answer::No: return Target::Skip;
-        default: return Target::Cancel;
+        case Answer::Yes:
+            out = *existing;
+            return Target::Write;
+        case Answer::No:
+            return Target::Skip;
+        default:
+            return Target::Cancel;
     }
 }
 
@@ -161,13 +173,17 @@ bool convertAlbums(const std::vector<fs::path>& albums, platform::Prompter& prom
         }
         fs::path out = withExtension(album, ".LA2");
         switch (chooseTarget(out, prompter)) {
-            case Target::Cancel: return false;
-            case Target::Skip: report.skipped.push_back(album); continue;
-            case Target::Write: break;
+            case Target::Cancel:
+                return false;
+            case Target::Skip:
+                report.skipped.push_back(album);
+                continue;
+            case Target::Write:
+                break;
         }
         std::string text;
-        for (const auto& line : convertOldAlbum(std::string_view(
-                 reinterpret_cast<const char*>(bytes->data()), bytes->size()))) {
+        for (const auto& line : convertOldAlbum(
+                 std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))) {
             text += line + "\r\n";
         }
         if (platform::writeTextAtomically(out, text, &error)) {
@@ -179,9 +195,11 @@ bool convertAlbums(const std::vector<fs::path>& albums, platform::Prompter& prom
     return true;
 }
 
-bool writeList(const fs::path& listFile, const std::vector<fs::path>& sessions, std::string& error) {
+bool writeList(const fs::path& listFile, const std::vector<fs::path>& sessions,
+               std::string& error) {
     std::string text;
-    for (const fs::path& s : sessions) text += writeStatement({Quoted{s.string()}});
+    for (const fs::path& s : sessions)
+        text += writeStatement({Quoted{s.string()}});
     text += writeStatement({Quoted{std::string(convtexts::kEndOfList)}});
     return platform::writeTextAtomically(listFile, text, &error);
 }
@@ -191,9 +209,13 @@ bool writeList(const fs::path& listFile, const std::vector<fs::path>& sessions, 
 bool convertSession(const fs::path& old, platform::Prompter& prompter, ConversionReport& report) {
     fs::path out = withExtension(old, ".Lx2");
     switch (chooseTarget(out, prompter)) {
-        case Target::Cancel: return false;
-        case Target::Skip: report.skipped.push_back(old); return true;
-        case Target::Write: break;
+        case Target::Cancel:
+            return false;
+        case Target::Skip:
+            report.skipped.push_back(old);
+            return true;
+        case Target::Write:
+            break;
     }
     std::string error;
     auto bytes = platform::readAll(old, &error);

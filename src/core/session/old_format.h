@@ -66,7 +66,7 @@ inline constexpr std::string_view kEndOfList = "End of List";
 // converted. The window implements it; the calls come in the order
 // started, fileStarted for each listed session (index 1..total), finished.
 class ConversionProgress {
-public:
+  public:
     virtual ~ConversionProgress() = default;
     // Shows the panel with a bar whose maximum is `total`.
     virtual void started(int total) = 0;

@@ -15,9 +15,13 @@ int freqTenths(float hz) {
     return static_cast<int>(std::clamp<long long>(v, 5, 500));
 }
 
-std::uint8_t brightnessNibble(std::uint8_t b) { return std::min<std::uint8_t>(b, 15); }
+std::uint8_t brightnessNibble(std::uint8_t b) {
+    return std::min<std::uint8_t>(b, 15);
+}
 
-int pitchTens(std::int16_t pitch) { return std::clamp<int>(pitch, 40, 600) / 10; }
+int pitchTens(std::int16_t pitch) {
+    return std::clamp<int>(pitch, 40, 600) / 10;
+}
 
 CodeBytes buildCode(const SegmentRecord& r, const std::optional<FlagBytes>& fromBoxes) {
     CodeBytes c = r.Codes;
@@ -29,8 +33,10 @@ CodeBytes buildCode(const SegmentRecord& r, const std::optional<FlagBytes>& from
     c[0] = t.mantissa;
     c[1] = static_cast<std::uint8_t>(s1 / 2);
     c[2] = static_cast<std::uint8_t>(f1 / 2);
-    c[3] = static_cast<std::uint8_t>(brightnessNibble(r.FinBrite1) * 16 + brightnessNibble(r.StartBrite1));
-    c[4] = static_cast<std::uint8_t>(brightnessNibble(r.FinBrite2) * 16 + brightnessNibble(r.StartBrite2));
+    c[3] = static_cast<std::uint8_t>(brightnessNibble(r.FinBrite1) * 16 +
+                                     brightnessNibble(r.StartBrite1));
+    c[4] = static_cast<std::uint8_t>(brightnessNibble(r.FinBrite2) * 16 +
+                                     brightnessNibble(r.StartBrite2));
     c[5] = static_cast<std::uint8_t>((fp / 4) * 16 + sp / 4);
     c[6] = static_cast<std::uint8_t>(t.prescale | ((s1 & 1) << 2) | ((f1 & 1) << 3) |
                                      ((sp & 3) << 4) | ((fp & 3) << 6));

@@ -25,11 +25,10 @@ int pitchTens(std::int16_t pitch);              // pitch / 10, clamped to 4..60
 // no flag bytes given, the record's own option flags stay (only bits 2-3 of
 // Codes[9] change); with flag bytes, Codes[7..9] are rebuilt from them.
 CodeBytes buildCode(const SegmentRecord& record,
-                         const std::optional<FlagBytes>& fromBoxes = std::nullopt);
+                    const std::optional<FlagBytes>& fromBoxes = std::nullopt);
 
 // Runs the rule on the record in place, taking Codes[0..6], Codes[9] and
 // Codes[10..11] (and with flag bytes Codes[7..8]) from its result.
-void applyCode(SegmentRecord& record,
-               const std::optional<FlagBytes>& fromBoxes = std::nullopt);
+void applyCode(SegmentRecord& record, const std::optional<FlagBytes>& fromBoxes = std::nullopt);
 
 }  // namespace lumivex::session

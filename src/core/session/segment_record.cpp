@@ -9,7 +9,9 @@ namespace lumivex::session {
 using namespace lumivex::platform;
 
 namespace {
-bool sameFloat(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool sameFloat(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 }  // namespace
 
 bool SegmentRecord::operator==(const SegmentRecord& o) const {
@@ -17,13 +19,14 @@ bool SegmentRecord::operator==(const SegmentRecord& o) const {
            StartBrite1 == o.StartBrite1 && sameFloat(StartFreq2, o.StartFreq2) &&
            StartBrite2 == o.StartBrite2 && StartPitch == o.StartPitch &&
            sameFloat(FinFreq1, o.FinFreq1) && FinBrite1 == o.FinBrite1 &&
-           sameFloat(FinFreq2, o.FinFreq2) && FinBrite2 == o.FinBrite2 &&
-           FinPitch == o.FinPitch && SegTime == o.SegTime && Codes == o.Codes;
+           sameFloat(FinFreq2, o.FinFreq2) && FinBrite2 == o.FinBrite2 && FinPitch == o.FinPitch &&
+           SegTime == o.SegTime && Codes == o.Codes;
 }
 
 void SegmentRecord::setSegTime(std::string_view text) {
     SegTime.fill(' ');
-    for (std::size_t i = 0; i < kSegTimeLength && i < text.size(); ++i) SegTime[i] = text[i];
+    for (std::size_t i = 0; i < kSegTimeLength && i < text.size(); ++i)
+        SegTime[i] = text[i];
 }
 
 SegmentBlock SegmentRecord::startBlock() const {
@@ -47,7 +50,9 @@ void SegmentRecord::setFinishBlock(const SegmentBlock& b) {
     FinPitch = b.pitch;
 }
 
-SegmentRecord defaultRecord() { return SegmentRecord{}; }
+SegmentRecord defaultRecord() {
+    return SegmentRecord{};
+}
 
 SegmentRecord decodeRecord(std::span<const std::uint8_t, kRecordSize> b) {
     SegmentRecord r;
@@ -62,8 +67,10 @@ SegmentRecord decodeRecord(std::span<const std::uint8_t, kRecordSize> b) {
     r.FinFreq2 = getF32(b, kFinFreq2);
     r.FinBrite2 = b[kFinBrite2];
     r.FinPitch = getI16(b, kFinPitch);
-    for (std::size_t i = 0; i < kSegTimeLength; ++i) r.SegTime[i] = static_cast<char>(b[kSegTime + i]);
-    for (std::size_t i = 0; i < kCodeCount; ++i) r.Codes[i] = b[kCodes + i];
+    for (std::size_t i = 0; i < kSegTimeLength; ++i)
+        r.SegTime[i] = static_cast<char>(b[kSegTime + i]);
+    for (std::size_t i = 0; i < kCodeCount; ++i)
+        r.Codes[i] = b[kCodes + i];
     return r;
 }
 
@@ -79,8 +86,10 @@ void encodeRecord(const SegmentRecord& r, std::span<std::uint8_t, kRecordSize> b
     putF32(b, kFinFreq2, r.FinFreq2);
     b[kFinBrite2] = r.FinBrite2;
     putI16(b, kFinPitch, r.FinPitch);
-    for (std::size_t i = 0; i < kSegTimeLength; ++i) b[kSegTime + i] = static_cast<std::uint8_t>(r.SegTime[i]);
-    for (std::size_t i = 0; i < kCodeCount; ++i) b[kCodes + i] = r.Codes[i];
+    for (std::size_t i = 0; i < kSegTimeLength; ++i)
+        b[kSegTime + i] = static_cast<std::uint8_t>(r.SegTime[i]);
+    for (std::size_t i = 0; i < kCodeCount; ++i)
+        b[kCodes + i] = r.Codes[i];
 }
 
 std::array<std::uint8_t, kRecordSize> encodeRecord(const SegmentRecord& record) {

@@ -42,25 +42,25 @@ inline constexpr std::uint8_t kKindMask = 0x60;
 
 // Bits of the option bytes.
 namespace bits {
-inline constexpr std::uint8_t kTableMask = 0x03;     // Codes[7]
-inline constexpr std::uint8_t kSndSoftOff = 0x04;    // Codes[7]
-inline constexpr std::uint8_t kSndSoftOn = 0x08;     // Codes[7]
-inline constexpr std::uint8_t kLfSoftOff = 0x10;     // Codes[7]
-inline constexpr std::uint8_t kLfSoftOn = 0x20;      // Codes[7]
-inline constexpr std::uint8_t kBinBeat = 0x40;       // Codes[7]
-inline constexpr std::uint8_t kLastSegment = 0x80;   // Codes[7]
-inline constexpr std::uint8_t kLfActive = 0x01;      // Codes[8]
-inline constexpr std::uint8_t kSndActive = 0x02;     // Codes[8]
-inline constexpr std::uint8_t kSync = 0x04;          // Codes[8]
-inline constexpr std::uint8_t kSndMod = 0x08;        // Codes[8]
-inline constexpr std::uint8_t kSpclLf1 = 0x10;       // Codes[8]
-inline constexpr std::uint8_t kSpclSnd = 0x20;       // Codes[8]
-inline constexpr std::uint8_t kNoBioFd = 0x40;       // Codes[8]
-inline constexpr std::uint8_t kSpclLf2 = 0x80;       // Codes[8]
-inline constexpr std::uint8_t kDualLfo = 0x01;       // Codes[9]
-inline constexpr std::uint8_t kDualBb = 0x02;        // Codes[9]
-inline constexpr std::uint8_t kCh2Halves = 0x0C;     // Codes[9]
-inline constexpr std::uint8_t kRunFirst = 0x80;      // Codes[9], run file only
+inline constexpr std::uint8_t kTableMask = 0x03;    // Codes[7]
+inline constexpr std::uint8_t kSndSoftOff = 0x04;   // Codes[7]
+inline constexpr std::uint8_t kSndSoftOn = 0x08;    // Codes[7]
+inline constexpr std::uint8_t kLfSoftOff = 0x10;    // Codes[7]
+inline constexpr std::uint8_t kLfSoftOn = 0x20;     // Codes[7]
+inline constexpr std::uint8_t kBinBeat = 0x40;      // Codes[7]
+inline constexpr std::uint8_t kLastSegment = 0x80;  // Codes[7]
+inline constexpr std::uint8_t kLfActive = 0x01;     // Codes[8]
+inline constexpr std::uint8_t kSndActive = 0x02;    // Codes[8]
+inline constexpr std::uint8_t kSync = 0x04;         // Codes[8]
+inline constexpr std::uint8_t kSndMod = 0x08;       // Codes[8]
+inline constexpr std::uint8_t kSpclLf1 = 0x10;      // Codes[8]
+inline constexpr std::uint8_t kSpclSnd = 0x20;      // Codes[8]
+inline constexpr std::uint8_t kNoBioFd = 0x40;      // Codes[8]
+inline constexpr std::uint8_t kSpclLf2 = 0x80;      // Codes[8]
+inline constexpr std::uint8_t kDualLfo = 0x01;      // Codes[9]
+inline constexpr std::uint8_t kDualBb = 0x02;       // Codes[9]
+inline constexpr std::uint8_t kCh2Halves = 0x0C;    // Codes[9]
+inline constexpr std::uint8_t kRunFirst = 0x80;     // Codes[9], run file only
 }  // namespace bits
 
 // One side (start or finish) of a regular segment: whole blocks are copied

@@ -70,7 +70,9 @@ void SegmentTable::release() {
     lock_.release();
 }
 
-void SegmentTable::recount() { count_ = file_.recordCount(); }
+void SegmentTable::recount() {
+    count_ = file_.recordCount();
+}
 
 std::optional<SegmentRecord> SegmentTable::read(int n) const {
     if (n < 1 || n > count_) return std::nullopt;
@@ -107,7 +109,8 @@ bool SegmentTable::replaceAll(const std::vector<SegmentRecord>& records, std::st
     platform::FileLock claim;
     if (locking_ && lock_.isLocked()) {
         int fd = ::dup(next->descriptor());
-        if (fd < 0 || claim.adopt(fd, path, error) != platform::FileLock::Result::Locked) return false;
+        if (fd < 0 || claim.adopt(fd, path, error) != platform::FileLock::Result::Locked)
+            return false;
     }
     if (!next->commit(error)) return false;
     if (claim.isLocked()) lock_ = std::move(claim);

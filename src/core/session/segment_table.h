@@ -20,7 +20,7 @@ platform::Message badSessionFileMessage();
 // The open session: the working file itself, changed in place record by
 // record, and the state around it.
 class SegmentTable {
-public:
+  public:
     // Opens the working file and counts its records. Refuses (and opens
     // nothing) when the length is not a positive multiple of the record size,
     // or (Busy) when another program is changing the file.
@@ -121,7 +121,7 @@ public:
     void setFileName(std::string name) { fileName_ = std::move(name); }
     void setBackupSource(std::filesystem::path path) { backupSource_ = std::move(path); }
 
-private:
+  private:
     SessionFile file_;
     std::filesystem::path workingPath_;
     int count_ = 0;
@@ -141,7 +141,7 @@ private:
 // it is committed (SegmentTable::beginChange); dropped when it is not. Inside
 // a change already under way it joins that one.
 class TableChange {
-public:
+  public:
     explicit TableChange(SegmentTable& table)
         : table_(table), own_(!table.inChange() && table.beginChange()) {}
     ~TableChange() {
@@ -155,7 +155,7 @@ public:
         return table_.commitChange(error);
     }
 
-private:
+  private:
     SegmentTable& table_;
     bool own_;
 };

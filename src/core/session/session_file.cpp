@@ -10,7 +10,9 @@
 namespace lumivex::session {
 namespace fs = std::filesystem;
 
-SessionFile::~SessionFile() { close(); }
+SessionFile::~SessionFile() {
+    close();
+}
 
 SessionFile::SessionFile(SessionFile&& other) noexcept
     : file_(other.file_), path_(std::move(other.path_)) {
@@ -99,7 +101,8 @@ std::optional<std::vector<SegmentRecord>> SessionFile::readAll() const {
     std::uintmax_t len = length();
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(len));
     if (std::fseek(file_, 0, SEEK_SET) != 0) return std::nullopt;
-    if (len && std::fread(bytes.data(), 1, bytes.size(), file_) != bytes.size()) return std::nullopt;
+    if (len && std::fread(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+        return std::nullopt;
     return decodeRecords(bytes);
 }
 
@@ -115,7 +118,8 @@ std::vector<SegmentRecord> decodeRecords(const std::vector<std::uint8_t>& bytes)
     std::vector<SegmentRecord> out;
     out.reserve(bytes.size() / kRecordSize);
     for (std::size_t off = 0; off + kRecordSize <= bytes.size(); off += kRecordSize) {
-        out.push_back(decodeRecord(std::span<const std::uint8_t, kRecordSize>(bytes.data() + off, kRecordSize)));
+        out.push_back(decodeRecord(
+            std::span<const std::uint8_t, kRecordSize>(bytes.data() + off, kRecordSize)));
     }
     return out;
 }
@@ -123,7 +127,8 @@ std::vector<SegmentRecord> decodeRecords(const std::vector<std::uint8_t>& bytes)
 std::vector<std::uint8_t> encodeRecords(const std::vector<SegmentRecord>& records) {
     std::vector<std::uint8_t> bytes(records.size() * kRecordSize);
     for (std::size_t i = 0; i < records.size(); ++i) {
-        encodeRecord(records[i], std::span<std::uint8_t, kRecordSize>(bytes.data() + i * kRecordSize, kRecordSize));
+        encodeRecord(records[i], std::span<std::uint8_t, kRecordSize>(
+                                     bytes.data() + i * kRecordSize, kRecordSize));
     }
     return bytes;
 }
@@ -134,7 +139,8 @@ std::optional<std::vector<SegmentRecord>> loadRecords(const fs::path& path, std:
     return decodeRecords(*bytes);
 }
 
-bool saveRecords(const fs::path& path, const std::vector<SegmentRecord>& records, std::string* error) {
+bool saveRecords(const fs::path& path, const std::vector<SegmentRecord>& records,
+                 std::string* error) {
     return platform::writeAtomically(path, encodeRecords(records), error);
 }
 

@@ -14,7 +14,7 @@ namespace lumivex::session {
 // place by record number (1-based). Every write reaches the file at once, so
 // other readers of the same path see it.
 class SessionFile {
-public:
+  public:
     SessionFile() = default;
     ~SessionFile();
     SessionFile(const SessionFile&) = delete;
@@ -40,7 +40,7 @@ public:
     std::optional<std::vector<SegmentRecord>> readAll() const;
     bool writeAll(const std::vector<SegmentRecord>& records);
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     std::filesystem::path path_;
 };

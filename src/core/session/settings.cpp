@@ -10,7 +10,9 @@
 namespace lumivex::session {
 namespace {
 
-double num(int v) { return static_cast<double>(v); }
+double num(int v) {
+    return static_cast<double>(v);
+}
 
 std::vector<WriteValue> fontLine(const PrintFont& f) {
     return {Quoted{f.name}, f.size, f.bold, f.italic, f.extra};
@@ -37,7 +39,8 @@ std::string defaultSettingsText(int currentPort, const PrintFont& printerFont) {
     out += writeStatement({Quoted{"False"}});
     for (int line = 0; line < 3; ++line) {
         std::vector<WriteValue> v;
-        for (int i = 0; i < 8; ++i) v.push_back(num(kDefaultBfBlock[line * 8 + i]));
+        for (int i = 0; i < 8; ++i)
+            v.push_back(num(kDefaultBfBlock[line * 8 + i]));
         out += writeStatement(v);
     }
     for (int line = 0; line < 2; ++line) {
@@ -65,7 +68,8 @@ std::string settingsText(const Settings& s) {
     out += writeStatement({num(s.transferRate)});
     out += writeStatement({num(s.repeatDelay)});
     out += writeStatement({Quoted{s.dontRepeat ? "True" : "False"}});
-    for (std::uint8_t b : s.bfBlock) out += writeStatement({num(b)});
+    for (std::uint8_t b : s.bfBlock)
+        out += writeStatement({num(b)});
     for (const SpecialDefault& sp : s.specials) {
         out += writeStatement({num(sp.enabled ? 1 : 0)});
         out += writeStatement({Quoted{sp.text}});
@@ -87,9 +91,15 @@ Settings parseSettings(std::string_view text, const PrintFont& printerFont) {
     if (has(2)) s.windowLeft = std::isfinite(number(2)) ? number(2) : 0;
     if (has(3)) s.viewBufferCodes = valueTruth(v[3]);
     if (has(4)) s.viewAdcData = valueTruth(v[4]);
-    if (has(5)) s.tableRows = std::clamp(static_cast<int>(platform::roundHalfEven(std::clamp(number(5), -1e6, 1e6))), 3, 25);
-    if (has(6)) s.transferRate = std::clamp(static_cast<int>(platform::roundHalfEven(std::clamp(number(6), -1e6, 1e6))), 1, 6);
-    if (has(7)) s.repeatDelay = std::clamp(static_cast<int>(platform::roundHalfEven(std::clamp(number(7), -1e6, 1e6))), 0, 10);
+    if (has(5))
+        s.tableRows = std::clamp(
+            static_cast<int>(platform::roundHalfEven(std::clamp(number(5), -1e6, 1e6))), 3, 25);
+    if (has(6))
+        s.transferRate = std::clamp(
+            static_cast<int>(platform::roundHalfEven(std::clamp(number(6), -1e6, 1e6))), 1, 6);
+    if (has(7))
+        s.repeatDelay = std::clamp(
+            static_cast<int>(platform::roundHalfEven(std::clamp(number(7), -1e6, 1e6))), 0, 10);
     if (has(8)) s.dontRepeat = valueTruth(v[8]);
     for (std::size_t i = 0; i < 24; ++i) {
         if (has(9 + i)) {

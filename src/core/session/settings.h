@@ -40,11 +40,11 @@ struct Settings {
     bool dontRepeat = false;
     std::array<std::uint8_t, 24> bfBlock = kDefaultBfBlock;
     std::array<SpecialDefault, 6> specials{{{true, "7.83"},
-                                           {false, "15.66"},
-                                           {false, "273.2"},
-                                           {false, "200"},
-                                           {false, "192"},
-                                           {false, "37"}}};
+                                            {false, "15.66"},
+                                            {false, "273.2"},
+                                            {false, "200"},
+                                            {false, "192"},
+                                            {false, "37"}}};
     bool sendQlData = false;
     PrintFont font;
 

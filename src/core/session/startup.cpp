@@ -24,7 +24,9 @@ Settings loadSettings(const platform::AppFolder& folder, platform::Prompter& pro
     const fs::path path = folder.file(platform::names::kSettings);
     if (created) *created = false;
     if (!platform::fileExists(path)) {
-        prompter.show({"No initialzation file found", {"Need to select Comm Port"}, Buttons::OkCancel,
+        prompter.show({"No initialzation file found",
+                       {"Need to select Comm Port"},
+                       Buttons::OkCancel,
                        Icon::None});
         platform::writeTextAtomically(path, defaultSettingsText(currentPort, printerFont));
         if (created) *created = true;
@@ -43,8 +45,8 @@ StartupResult startUp(const platform::AppFolder& folder, platform::Prompter& pro
                       const PrintFont& printerFont, bool anotherCopyRunning) {
     StartupResult result;
     if (anotherCopyRunning) {
-        prompter.show({"", {std::string(" ") + kAppTitle + " is already running."}, Buttons::Ok,
-                       Icon::None});
+        prompter.show(
+            {"", {std::string(" ") + kAppTitle + " is already running."}, Buttons::Ok, Icon::None});
         return result;
     }
     writeTemplate(folder);
@@ -81,8 +83,8 @@ bool isNewSession(const SegmentTable& table, const platform::AppFolder& folder) 
 bool shutDown(SegmentTable& table, const platform::AppFolder& folder, platform::Prompter& prompter,
               const ShutdownHooks& hooks) {
     if (table.isOpen() && table.dirty()) {
-        Answer a = prompter.show({"Close File", {"Save changes to current file?"}, Buttons::YesNo,
-                                  Icon::Question});
+        Answer a = prompter.show(
+            {"Close File", {"Save changes to current file?"}, Buttons::YesNo, Icon::Question});
         if (isNewSession(table, folder)) {
             if (a == Answer::Yes) {
                 if (!hooks.saveAs || !hooks.saveAs()) return false;

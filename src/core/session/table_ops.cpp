@@ -89,7 +89,7 @@ Outcome deleteRange(TableHost& h, Marks range, bool cut) {
 
 // The insertion check and the insertion of `content` before the current segment.
 Outcome insertContent(TableHost& h, std::vector<SegmentRecord> content, PendingOp op,
-                       RangeClasses clipboard) {
+                      RangeClasses clipboard) {
     auto records = readTable(h);
     if (!records) return Outcome::Failed;
     InsertionCheck check =

@@ -10,9 +10,15 @@ std::string writeStatement(const std::vector<WriteValue>& values) {
         if (i) line += ',';
         const WriteValue& v = values[i];
         switch (v.type) {
-            case WriteValue::Type::Text: line += '"' + v.text + '"'; break;
-            case WriteValue::Type::Number: line += platform::numberText(v.number, 15); break;
-            case WriteValue::Type::Truth: line += v.truth ? "#TRUE#" : "#FALSE#"; break;
+            case WriteValue::Type::Text:
+                line += '"' + v.text + '"';
+                break;
+            case WriteValue::Type::Number:
+                line += platform::numberText(v.number, 15);
+                break;
+            case WriteValue::Type::Truth:
+                line += v.truth ? "#TRUE#" : "#FALSE#";
+                break;
         }
     }
     return line + "\r\n";
@@ -24,7 +30,8 @@ std::vector<std::string> readValues(std::string_view text) {
     const std::size_t n = text.size();
     while (i < n) {
         // Skip blanks and empty lines before a value.
-        while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+        while (i < n && (text[i] == ' ' || text[i] == '\t'))
+            ++i;
         if (i < n && (text[i] == '\r' || text[i] == '\n')) {
             ++i;
             continue;
@@ -33,11 +40,14 @@ std::vector<std::string> readValues(std::string_view text) {
         std::string value;
         if (text[i] == '"') {
             ++i;
-            while (i < n && text[i] != '"' && text[i] != '\r' && text[i] != '\n') value += text[i++];
+            while (i < n && text[i] != '"' && text[i] != '\r' && text[i] != '\n')
+                value += text[i++];
             if (i < n && text[i] == '"') ++i;
-            while (i < n && text[i] != ',' && text[i] != '\r' && text[i] != '\n') ++i;
+            while (i < n && text[i] != ',' && text[i] != '\r' && text[i] != '\n')
+                ++i;
         } else {
-            while (i < n && text[i] != ',' && text[i] != '\r' && text[i] != '\n') value += text[i++];
+            while (i < n && text[i] != ',' && text[i] != '\r' && text[i] != '\n')
+                value += text[i++];
             value = platform::trim(value);
         }
         out.push_back(value);

@@ -93,7 +93,8 @@ TEST_F(GlobalEdit, RightClickOnSyncSetsItInRegularSegmentsOnly) {
     EXPECT_EQ(after[3].Codes[8] & 0x04, 0x04);
     EXPECT_EQ(after[1], before[1]);
     EXPECT_EQ(after[2], before[2]);
-    EXPECT_EQ((std::pair{table.selStart(), table.selFinish()}), (std::pair{1, 4}));  // marks normalised
+    EXPECT_EQ((std::pair{table.selStart(), table.selFinish()}),
+              (std::pair{1, 4}));  // marks normalised
 }
 
 TEST_F(GlobalEdit, RightClickOnASoundTable) {

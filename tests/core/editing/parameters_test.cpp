@@ -6,9 +6,14 @@ namespace lumivex::editing {
 namespace {
 
 TEST(SliderSetup, BoundsAndStepsPerParameter) {
-    struct Case { int param; SliderSetup s; };
-    for (Case c : {Case{kStartFreq1, {5, 500, 10, 50, 50, 1500}}, {kFinBrite2, {0, 15, 1, 1, 3, 1000}},
-                   {kFinPitch, {40, 600, 10, 100, 30, 1750}}, {kTime, {5, 12000, 5, 0, 600, 2300}}}) {
+    struct Case {
+        int param;
+        SliderSetup s;
+    };
+    for (Case c : {Case{kStartFreq1, {5, 500, 10, 50, 50, 1500}},
+                   {kFinBrite2, {0, 15, 1, 1, 3, 1000}},
+                   {kFinPitch, {40, 600, 10, 100, 30, 1750}},
+                   {kTime, {5, 12000, 5, 0, 600, 2300}}}) {
         SliderSetup s = sliderSetup(c.param);
         EXPECT_EQ(s.min, c.s.min);
         EXPECT_EQ(s.max, c.s.max);
@@ -20,10 +25,19 @@ TEST(SliderSetup, BoundsAndStepsPerParameter) {
 }
 
 TEST(SliderText, ValuesBecomeLabelsAndBack) {
-    struct Case { int param; int value; const char* label; };
-    for (Case c : {Case{kStartFreq1, 125, "12.5"}, {kStartFreq1, 80, "8"}, {kFinFreq2, 5, ".5"},
-                   {kStartBrite1, 7, "7"}, {kFinPitch, 300, "300"}, {kTime, 150, "0:15.0"},
-                   {kTime, 1875, "3:07.5"}, {kTime, 12000, "20:00.0"}}) {
+    struct Case {
+        int param;
+        int value;
+        const char* label;
+    };
+    for (Case c : {Case{kStartFreq1, 125, "12.5"},
+                   {kStartFreq1, 80, "8"},
+                   {kFinFreq2, 5, ".5"},
+                   {kStartBrite1, 7, "7"},
+                   {kFinPitch, 300, "300"},
+                   {kTime, 150, "0:15.0"},
+                   {kTime, 1875, "3:07.5"},
+                   {kTime, 12000, "20:00.0"}}) {
         EXPECT_EQ(labelFromSliderValue(c.param, c.value), c.label);
         EXPECT_EQ(sliderValueFromLabel(c.param, c.label), c.value) << c.label;
     }
@@ -44,14 +58,25 @@ TEST(LabelCorrection, OutOfRangeTextsBecomeTheirBound) {
 }
 
 TEST(ModifierSteps, EachParameterHasItsTable) {
-    struct Case { int param; bool shift, ctrl; int small, large, click; };
-    for (Case c : {Case{kStartFreq1, false, false, 10, 10, 10}, {kStartFreq1, true, false, 100, 100, 100},
-                   {kStartFreq1, false, true, 1, 1, 1}, {kStartFreq1, true, true, 10, 10, 10},
-                   {kStartBrite1, false, false, 1, 1, 1}, {kStartBrite1, true, false, 1, 3, 3},
-                   {kStartBrite1, false, true, 1, 5, 5}, {kStartPitch, false, false, 10, 10, 10},
-                   {kStartPitch, true, false, 10, 50, 50}, {kStartPitch, true, true, 100, 100, 100},
-                   {kTime, false, false, 100, 100, 100}, {kTime, true, false, 10, 10, 10},
-                   {kTime, false, true, 5, 5, 5}, {kTime, true, true, 600, 600, 600}}) {
+    struct Case {
+        int param;
+        bool shift, ctrl;
+        int small, large, click;
+    };
+    for (Case c : {Case{kStartFreq1, false, false, 10, 10, 10},
+                   {kStartFreq1, true, false, 100, 100, 100},
+                   {kStartFreq1, false, true, 1, 1, 1},
+                   {kStartFreq1, true, true, 10, 10, 10},
+                   {kStartBrite1, false, false, 1, 1, 1},
+                   {kStartBrite1, true, false, 1, 3, 3},
+                   {kStartBrite1, false, true, 1, 5, 5},
+                   {kStartPitch, false, false, 10, 10, 10},
+                   {kStartPitch, true, false, 10, 50, 50},
+                   {kStartPitch, true, true, 100, 100, 100},
+                   {kTime, false, false, 100, 100, 100},
+                   {kTime, true, false, 10, 10, 10},
+                   {kTime, false, true, 5, 5, 5},
+                   {kTime, true, true, 600, 600, 600}}) {
         SliderSetup s = sliderSetup(c.param);
         SliderSteps st{s.smallStep, s.largeStep ? s.largeStep : 100};
         int click = applyModifierSteps(c.param, c.shift, c.ctrl, st);
@@ -75,36 +100,43 @@ TEST(RightClickJump, EndsAndSnappedMiddle) {
 
 TEST(TypedValue, BuildsANumberAndAppliesOnEnter) {
     TypedValue t(kStartFreq1);
-    for (char c : std::string("12.5")) t.key(c);
+    for (char c : std::string("12.5"))
+        t.key(c);
     EXPECT_EQ(t.text(), "12.5");
     EXPECT_EQ(t.enter(), 125);
 
     TypedValue second(kStartFreq1);
-    for (char c : std::string("1..2.")) second.key(c);
+    for (char c : std::string("1..2."))
+        second.key(c);
     EXPECT_EQ(second.text(), "1.2");
 
     TypedValue b(kStartBrite1);
-    for (char c : std::string("1.2")) b.key(c);
+    for (char c : std::string("1.2"))
+        b.key(c);
     EXPECT_EQ(b.text(), "12");
     EXPECT_EQ(b.enter(), 12);
 
     TypedValue p(kStartPitch);
-    for (char c : std::string("9")) p.key(c);
+    for (char c : std::string("9"))
+        p.key(c);
     p.key('9');
     p.key('9');
     EXPECT_EQ(p.text(), "600");  // above the maximum: the maximum
     TypedValue q(kStartPitch);
-    for (char c : std::string("237")) q.key(c);
+    for (char c : std::string("237"))
+        q.key(c);
     EXPECT_EQ(q.enter(), 230);
     TypedValue low(kStartPitch);
     low.key('5');
     EXPECT_EQ(low.enter(), 40);
 
     TypedValue time(kTime);
-    for (char c : std::string("90")) time.key(c);
+    for (char c : std::string("90"))
+        time.key(c);
     EXPECT_EQ(time.enter(), 900);
     TypedValue longTime(kTime);
-    for (char c : std::string("5000")) longTime.key(c);
+    for (char c : std::string("5000"))
+        longTime.key(c);
     EXPECT_EQ(longTime.text(), "1200");
 
     TypedValue e(kStartFreq1);

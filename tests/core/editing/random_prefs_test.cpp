@@ -16,10 +16,13 @@ using testing::writeBytes;
 // file's offsets, so that a swapped or shifted field shows.
 std::vector<std::uint8_t> handMadeRecord() {
     std::vector<std::uint8_t> b(66, 0);
-    const float values[11] = {25.5f, 2.5f, 14.0f, 3.0f, 30.0f, 6.5f, -12.0f, -10000.0f, 500.0f, 100.0f, 0.0f};
-    for (int i = 0; i < 11; ++i) platform::putF32(b, static_cast<std::size_t>(4 * i), values[i]);
+    const float values[11] = {25.5f,  2.5f,      14.0f,  3.0f,   30.0f, 6.5f,
+                              -12.0f, -10000.0f, 500.0f, 100.0f, 0.0f};
+    for (int i = 0; i < 11; ++i)
+        platform::putF32(b, static_cast<std::size_t>(4 * i), values[i]);
     const std::string texts = "1:30.0 0:05.5 1234567";
-    for (std::size_t i = 0; i < texts.size(); ++i) b[44 + i] = static_cast<std::uint8_t>(texts[i]);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        b[44 + i] = static_cast<std::uint8_t>(texts[i]);
     b[65] = 0x25;
     return b;
 }
@@ -73,7 +76,8 @@ TEST(RandomPrefs, MissingFileIsWrittenWithTheDefaults) {
     EXPECT_EQ(loadRandomPrefs(dir / "RndmPref.da2", &error), defaultRandomPrefs());
     EXPECT_TRUE(error.empty());
     auto expected = encodeRandomPrefs(defaultRandomPrefs());
-    EXPECT_EQ(readBytes(dir / "RndmPref.da2"), std::vector<std::uint8_t>(expected.begin(), expected.end()));
+    EXPECT_EQ(readBytes(dir / "RndmPref.da2"),
+              std::vector<std::uint8_t>(expected.begin(), expected.end()));
 }
 
 TEST(RandomPrefs, FileOfWrongLengthIsRewrittenAtExactly66Bytes) {
@@ -87,7 +91,8 @@ TEST(RandomPrefs, FileOfWrongLengthIsRewrittenAtExactly66Bytes) {
         bytes.resize(length, 0xEE);
         writeBytes(dir / "RndmPref.da2", bytes);
         EXPECT_EQ(loadRandomPrefs(dir / "RndmPref.da2"), defaultRandomPrefs());
-        EXPECT_EQ(readBytes(dir / "RndmPref.da2"), std::vector<std::uint8_t>(expected.begin(), expected.end()));
+        EXPECT_EQ(readBytes(dir / "RndmPref.da2"),
+                  std::vector<std::uint8_t>(expected.begin(), expected.end()));
     }
 }
 

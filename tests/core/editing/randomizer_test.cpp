@@ -139,15 +139,18 @@ TEST(Randomizer, DisabledPairsAndTimeStayAndTakeNoDraws) {
     SegmentRecord expected = session::defaultRecord();
     // Pitch alone draws, so it takes the first two values of the sequence.
     RandomGenerator fresh;
-    expected.StartPitch = static_cast<std::int16_t>(std::lround(150 + fresh.next() * 200 + 5) / 10 * 10);
-    expected.FinPitch = static_cast<std::int16_t>(std::lround(150 + fresh.next() * 200 + 5) / 10 * 10);
+    expected.StartPitch =
+        static_cast<std::int16_t>(std::lround(150 + fresh.next() * 200 + 5) / 10 * 10);
+    expected.FinPitch =
+        static_cast<std::int16_t>(std::lround(150 + fresh.next() * 200 + 5) / 10 * 10);
     EXPECT_EQ(r, expected);
     EXPECT_EQ(gen.state(), fresh.state());
 }
 
 TEST(Randomizer, TimeWithoutColonCountsAsFifteenSeconds) {
     RandomPrefs p = defaultRandomPrefs();
-    for (auto& pair : p.pairs) pair = storedPair(pair.max, pair.min, false);
+    for (auto& pair : p.pairs)
+        pair = storedPair(pair.max, pair.min, false);
     p.timeMax = prefsText("abc");
     p.timeMin = prefsText("15");
     RandomGenerator gen;
@@ -207,8 +210,10 @@ TEST(Randomizer, ChangesOnlyTheSelectedRegularSegments) {
     table.close();
     const auto after = readBytes(dir / "s.LX2");
     ASSERT_EQ(after.size(), before.size());
-    for (int n : {1, 3, 4, 5, 7, 8}) EXPECT_EQ(recordBytes(after, n), recordBytes(before, n)) << "record " << n;
-    for (int n : {2, 6}) EXPECT_NE(recordBytes(after, n), recordBytes(before, n)) << "record " << n;
+    for (int n : {1, 3, 4, 5, 7, 8})
+        EXPECT_EQ(recordBytes(after, n), recordBytes(before, n)) << "record " << n;
+    for (int n : {2, 6})
+        EXPECT_NE(recordBytes(after, n), recordBytes(before, n)) << "record " << n;
 }
 
 TEST(Randomizer, WrittenRecordsArePreparedForStorage) {

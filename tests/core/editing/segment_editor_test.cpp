@@ -15,7 +15,8 @@ TEST(EnablingRules, FollowTheActiveBoxesAndBinauralBeat) {
     o.checked[kBinBeat] = true;
     o.checked[kDualBb] = true;
     applyEnablingRules(o);
-    for (int b : {kLfSoftOn, kLfSoftOff, kDualLfo, kSpclLf1, kSpclLf2}) EXPECT_FALSE(o.enabled[b]) << b;
+    for (int b : {kLfSoftOn, kLfSoftOff, kDualLfo, kSpclLf1, kSpclLf2})
+        EXPECT_FALSE(o.enabled[b]) << b;
     EXPECT_TRUE(o.enabled[kDualBb]);
     EXPECT_TRUE(o.ch2LabelsEnabled);
     EXPECT_TRUE(o.enabled[kSync]);

@@ -14,7 +14,7 @@ namespace lumivex::testing {
 // open, can hold written bytes like a slow line, can lose its device, and can
 // deliver received bytes in chunks of nine.
 class FakeSerialPort : public platform::SerialPort {
-public:
+  public:
     platform::OpenError open(int number, std::string_view settings) override {
         opens.push_back({number, std::string(settings)});
         auto it = openErrors.find(number);
@@ -24,16 +24,24 @@ public:
         gone = false;
         return e;
     }
-    void close() override { open_ = false; ++closes; }
+    void close() override {
+        open_ = false;
+        ++closes;
+    }
     bool isOpen() const override { return open_; }
     std::string errorText() const override {
         return gone ? "Input/output error" : "No such file or directory";
     }
-    std::string describe(int number) const override { return "COM" + std::to_string(number) + " (fake)"; }
+    std::string describe(int number) const override {
+        return "COM" + std::to_string(number) + " (fake)";
+    }
     void setDtr(bool on) override { dtr = on; }
     void setRts(bool on) override { rts = on; }
     std::size_t bytesNotSent() const override { return pending; }
-    void discardOutput() override { pending = 0; ++outputDiscards; }
+    void discardOutput() override {
+        pending = 0;
+        ++outputDiscards;
+    }
     void discardInput() override { ++inputDiscards; }
     void write(std::span<const std::uint8_t> bytes) override {
         ++writeCalls;
@@ -51,9 +59,11 @@ public:
 
     // Delivers bytes as the port would: in chunks of nine.
     void feed(const std::vector<std::uint8_t>& bytes) {
-        for (std::size_t i = 0; i + platform::kReceiveChunk <= bytes.size(); i += platform::kReceiveChunk) {
+        for (std::size_t i = 0; i + platform::kReceiveChunk <= bytes.size();
+             i += platform::kReceiveChunk) {
             std::array<std::uint8_t, platform::kReceiveChunk> chunk{};
-            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i), chunk.size(), chunk.begin());
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i), chunk.size(),
+                        chunk.begin());
             received(chunk);
         }
     }
@@ -92,7 +102,7 @@ public:
     bool gone = false;
     std::size_t pending = 0;
 
-private:
+  private:
     bool open_ = false;
 };
 

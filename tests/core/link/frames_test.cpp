@@ -7,13 +7,16 @@ namespace lumivex::link {
 namespace {
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes wireOf(const DevicePacket& p) { return Bytes(p.wire().begin(), p.wire().end()); }
+Bytes wireOf(const DevicePacket& p) {
+    return Bytes(p.wire().begin(), p.wire().end());
+}
 
 TEST(LinkFrames, FixedFramesOnTheWire) {
     EXPECT_EQ(wireOf(stopPacket()), (Bytes{0xA3, 0xBA, 0x14, 0x01, 0x71}));
     EXPECT_EQ(wireOf(uploadStartPacket()), (Bytes{0xA3, 0x8A, 0x13}));
     // 301 + address bytes; 306 + count bytes.
-    EXPECT_EQ(wireOf(uploadAddressPacket(0x8000)), (Bytes{0xA3, 0x8A, 0x00, 0x80, 0x00, 0x01, 0xAD}));
+    EXPECT_EQ(wireOf(uploadAddressPacket(0x8000)),
+              (Bytes{0xA3, 0x8A, 0x00, 0x80, 0x00, 0x01, 0xAD}));
     EXPECT_EQ(wireOf(uploadEndPacket(2)), (Bytes{0xA3, 0x8A, 0x05, 0x00, 0x02, 0x01, 0x34}));
     const std::uint8_t unlock[4] = {1, 2, 3, 4};
     auto u = wireOf(uploadUnlockPacket(unlock));
@@ -36,9 +39,12 @@ TEST(LinkFrames, CheckWordBaseOfEveryRealTimeCommand) {
     struct Case {
         std::uint8_t code;
         int base;
-    } cases[] = {{command::kPreview, 381},       {command::kRunSegment, 393},
-                 {command::kBiofeedback1, 394},  {command::kBiofeedback2, 392},
-                 {command::kBiofeedback2Default, 395}, {command::kSpecialValues, 391},
+    } cases[] = {{command::kPreview, 381},
+                 {command::kRunSegment, 393},
+                 {command::kBiofeedback1, 394},
+                 {command::kBiofeedback2, 392},
+                 {command::kBiofeedback2Default, 395},
+                 {command::kSpecialValues, 391},
                  {command::kSpecialValuesDefault, 396}};
     session::CodeBytes payload{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     for (auto c : cases) {
@@ -78,8 +84,8 @@ TEST(LinkFrames, PreviewHoldsTheSelectedSide) {
                                      0x43, 0x2D, 30, 30}));
     auto f = previewPayload(c, true);
     EXPECT_EQ(f, (session::CodeBytes{200, 2, 2, 0xFF, 0x55, 0x77,
-                                     (0x9E & 0xC8) + ((0x9E / 4) & 0x30) + ((0x9E / 2) & 0x04), 0x6B,
-                                     0x43, 0x21, 31, 31}));
+                                     (0x9E & 0xC8) + ((0x9E / 4) & 0x30) + ((0x9E / 2) & 0x04),
+                                     0x6B, 0x43, 0x21, 31, 31}));
     // The start side's pitch low bits and half-step land in both positions.
     EXPECT_EQ(s[6] & 0x30, (s[6] >> 2) & 0x30);
     EXPECT_EQ((f[6] >> 2) & 0x30, f[6] & 0x30);

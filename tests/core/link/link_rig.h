@@ -27,7 +27,8 @@ struct LinkRig {
         };
     }
     void ticks(int n) {
-        for (int i = 0; i < n; ++i) pump.runPending();
+        for (int i = 0; i < n; ++i)
+            pump.runPending();
     }
     link::Link& link() { return dev.link; }
     void openAt(std::string_view speed) {

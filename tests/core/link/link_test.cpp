@@ -74,9 +74,13 @@ TEST(LinkQueue, FullQueueBlocksTheSenderUntilATickSends) {
     // Fill without ticking: the pump of each queueing sends one, so hold the
     // port busy while filling.
     rig.port.slow = true;
-    rig.pump.onTick = [&] { ++rig.port.tick; rig.dev.tick(); };
+    rig.pump.onTick = [&] {
+        ++rig.port.tick;
+        rig.dev.tick();
+    };
     rig.port.pending = 1;
-    for (int i = 0; i < 100; ++i) ASSERT_TRUE(l.queuePacket(numbered(static_cast<std::uint8_t>(i))));
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(l.queuePacket(numbered(static_cast<std::uint8_t>(i))));
     EXPECT_EQ(l.queue().count(), 100);
     // The sender waits until the line frees and a tick takes a packet.
     int pumps = rig.pump.pumps;
@@ -96,7 +100,8 @@ TEST(LinkQueue, FullQueueGivesUpOnTheStopFlag) {
     LinkRig rig;
     auto& l = rig.link();
     rig.pump.onTick = [] {};  // no timer: nothing drains
-    for (int i = 0; i < 100; ++i) l.queuePacket(numbered(1));
+    for (int i = 0; i < 100; ++i)
+        l.queuePacket(numbered(1));
     int raisedAfter = 0;
     rig.pump.onTick = [&] {
         if (++raisedAfter == 5) l.raiseStop();
@@ -116,12 +121,16 @@ TEST(LinkQueue, WaitInsideTheTickDrainsDirectly) {
     auto& l = rig.link();
     rig.port.pending = 1;
     rig.pump.onTick = [&] { rig.dev.tick(); };
-    for (int i = 0; i < 100; ++i) l.queuePacket(numbered(1));
+    for (int i = 0; i < 100; ++i)
+        l.queuePacket(numbered(1));
     ASSERT_EQ(l.queue().count(), 100);
     rig.port.wire.clear();
     // As the runner's Stop at the end of a pass does: queue from inside the
     // tick, where the host delivers no further ticks.
-    rig.pump.onTick = [&] { rig.port.pending = 0; rig.dev.tick(); };
+    rig.pump.onTick = [&] {
+        rig.port.pending = 0;
+        rig.dev.tick();
+    };
     {
         Link::TickScope inTick(l);
         EXPECT_TRUE(l.queuePacket(stopPacket()));
@@ -178,7 +187,8 @@ TEST(LinkPort, UploadSpeedLocksRealTimeViewingAndSendsNoStop) {
 TEST(LinkPort, CloseWaitsForTheQueueThenTenTicks) {
     LinkRig rig;
     rig.openAt(kUploadSpeed);
-    for (int i = 0; i < 4; ++i) rig.link().queuePacket(stopPacket());
+    for (int i = 0; i < 4; ++i)
+        rig.link().queuePacket(stopPacket());
     rig.port.wire.clear();
     int before = rig.pump.pumps;
     rig.link().closeCommPort();
@@ -189,7 +199,8 @@ TEST(LinkPort, CloseWaitsForTheQueueThenTenTicks) {
 TEST(LinkPort, CloseWithTheStopFlagSkipsTheWaits) {
     LinkRig rig;
     rig.openAt(kRealTimeSpeed);
-    for (int i = 0; i < 5; ++i) rig.link().queuePacket(stopPacket());
+    for (int i = 0; i < 5; ++i)
+        rig.link().queuePacket(stopPacket());
     rig.link().raiseStop();
     int before = rig.pump.pumps;
     rig.link().closeCommPort();
@@ -227,8 +238,9 @@ TEST(LinkPort, CommEventMessages) {
                  {CommEvent::DcbError, "DCB Error"}};
     for (auto c : cases) {
         rig.port.raise(c.kind);
-        EXPECT_EQ(rig.prompter.last(), (platform::Message{"ERROR!", {c.text}, platform::Buttons::Ok,
-                                                          platform::Icon::Exclamation}));
+        EXPECT_EQ(rig.prompter.last(),
+                  (platform::Message{
+                      "ERROR!", {c.text}, platform::Buttons::Ok, platform::Icon::Exclamation}));
     }
     rig.prompter.clear();
     rig.port.raise(CommEvent::ReceiveOverflow);
@@ -245,7 +257,8 @@ TEST(LinkSend, BiofeedbackAndSpecialValuesOpenAndCloseAroundTheSend) {
     for (auto c : cases) {
         LinkRig rig;
         std::array<std::uint8_t, 24> block{};
-        for (std::size_t i = 0; i < 24; ++i) block[i] = static_cast<std::uint8_t>(i);
+        for (std::size_t i = 0; i < 24; ++i)
+            block[i] = static_cast<std::uint8_t>(i);
         ASSERT_TRUE(sendBiofeedback(rig.link(), block, c.storeDefault));
         EXPECT_FALSE(rig.port.isOpen());
         EXPECT_EQ(rig.port.opens.at(0).settings, "4800,N,8,1");

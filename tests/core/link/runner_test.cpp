@@ -70,7 +70,8 @@ TEST(LinkRunner, RepeatWithDelayZeroStartsAgainAfterThreeTicks) {
     rig.ticks(200);
     auto cmds = rig.commands();
     std::vector<int> stops, runs;
-    for (auto [tick, c] : cmds) (c == command::kStop ? stops : runs).push_back(tick);
+    for (auto [tick, c] : cmds)
+        (c == command::kStop ? stops : runs).push_back(tick);
     ASSERT_GE(stops.size(), 3u);
     ASSERT_GE(runs.size(), 3u);
     // Stop of the first pass, then record 1 again about three ticks later.
@@ -90,7 +91,8 @@ TEST(LinkRunner, SpecialRecordsTakeOneTickEach) {
     rig.ticks(5);
     auto cmds = rig.commands();
     ASSERT_EQ(cmds.size(), 5u);  // Stop, BF1, BF2, SS, regular
-    for (int i = 2; i < 5; ++i) EXPECT_EQ(cmds[i].first - cmds[i - 1].first, 1) << i;
+    for (int i = 2; i < 5; ++i)
+        EXPECT_EQ(cmds[i].first - cmds[i - 1].first, 1) << i;
     // The session file is only read.
     EXPECT_EQ(testing::readBytes(rig.dir / "p.LX2"), before);
     rig.ticks(2100);

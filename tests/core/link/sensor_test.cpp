@@ -8,24 +8,37 @@ using Bytes = std::vector<std::uint8_t>;
 using testing::LinkRig;
 
 Bytes summed(int channel, int v1, int v2 = 0, int fixCheck = 0) {
-    Bytes f{0xA3, 0x9A, static_cast<std::uint8_t>('#' + channel), static_cast<std::uint8_t>(v1 >> 8),
-            static_cast<std::uint8_t>(v1 & 0xFF), static_cast<std::uint8_t>(v2 >> 8),
+    Bytes f{0xA3,
+            0x9A,
+            static_cast<std::uint8_t>('#' + channel),
+            static_cast<std::uint8_t>(v1 >> 8),
+            static_cast<std::uint8_t>(v1 & 0xFF),
+            static_cast<std::uint8_t>(v2 >> 8),
             static_cast<std::uint8_t>(v2 & 0xFF)};
     int sum = fixCheck;
-    for (auto b : f) sum += b;
+    for (auto b : f)
+        sum += b;
     f.push_back(static_cast<std::uint8_t>(sum >> 8));
     f.push_back(static_cast<std::uint8_t>(sum & 0xFF));
     return f;
 }
 
 Bytes plain(int value) {
-    return {0xAA, 0xAA, 0x01, 0, static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8),
-            0, 0, 0};
+    return {0xAA,
+            0xAA,
+            0x01,
+            0,
+            static_cast<std::uint8_t>(value & 0xFF),
+            static_cast<std::uint8_t>(value >> 8),
+            0,
+            0,
+            0};
 }
 
 Bytes join(std::initializer_list<Bytes> parts) {
     Bytes out;
-    for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    for (auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
@@ -44,7 +57,8 @@ TEST(LinkSensor, FramesSplitAcrossChunks) {
     LinkRig rig;
     auto& view = rig.link().sensorView();
     // Four bytes of noise shift every frame across two chunks.
-    Bytes stream = join({Bytes{1, 2, 3, 4}, summed(0, 11), summed(3, 33), summed(5, 55), Bytes(5, 0)});
+    Bytes stream =
+        join({Bytes{1, 2, 3, 4}, summed(0, 11), summed(3, 33), summed(5, 55), Bytes(5, 0)});
     rig.port.feed(stream);
     EXPECT_EQ(view.label(0), "11");
     EXPECT_EQ(view.label(3), "33");
@@ -55,8 +69,19 @@ TEST(LinkSensor, BadFramesAreIgnored) {
         const char* what;
         Bytes frame;
     } cases[] = {{"wrong check word", summed(1, 99, 0, 1)},
-                 {"channel below '#'", [] { auto f = summed(1, 99); f[2] = '"'; f[8] -= 1; return f; }()},
-                 {"channel above '('", [] { auto f = summed(1, 99); f[2] = ')'; f[8] += 1; return f; }()}};
+                 {"channel below '#'",
+                  [] {
+                      auto f = summed(1, 99);
+                      f[2] = '"';
+                      f[8] -= 1;
+                      return f;
+                  }()},
+                 {"channel above '('", [] {
+                      auto f = summed(1, 99);
+                      f[2] = ')';
+                      f[8] += 1;
+                      return f;
+                  }()}};
     for (auto& c : cases) {
         LinkRig rig;
         auto& view = rig.link().sensorView();

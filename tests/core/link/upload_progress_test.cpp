@@ -54,7 +54,8 @@ TEST(LinkUpload, StopFlagAbandonsTheWaitAndTheCloseDropsTheRest) {
     std::array<std::uint8_t, kDataBytes> data{};
     rig.pump.onTick = [] {};
     up.beginSection("OS Code Section 1", 10);
-    for (int i = 0; i < 10; ++i) rig.link().queuePacket(uploadDataPacket(data));
+    for (int i = 0; i < 10; ++i)
+        rig.link().queuePacket(uploadDataPacket(data));
     int n = 0;
     rig.pump.onTick = [&] {
         rig.dev.tick();

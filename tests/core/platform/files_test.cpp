@@ -13,7 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempDir;
 
-std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytesOf(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 // Everything in the folder apart from the names given: scratch files left behind.
 std::vector<std::string> othersIn(const fs::path& dir, std::initializer_list<std::string> known) {

@@ -6,9 +6,22 @@ namespace lumivex::platform {
 namespace {
 
 TEST(LeadingNumber, ReadsTheLeadingNumberOrZero) {
-    struct Case { const char* text; double value; };
-    for (Case c : {Case{"12.5", 12.5}, {"  7abc", 7}, {"abc", 0}, {"", 0}, {".5", 0.5}, {"-3", -3},
-                   {"1e2", 100}, {"1e", 1}, {"2.5.6", 2.5}, {"+4", 4}, {"-", 0}, {".", 0}}) {
+    struct Case {
+        const char* text;
+        double value;
+    };
+    for (Case c : {Case{"12.5", 12.5},
+                   {"  7abc", 7},
+                   {"abc", 0},
+                   {"", 0},
+                   {".5", 0.5},
+                   {"-3", -3},
+                   {"1e2", 100},
+                   {"1e", 1},
+                   {"2.5.6", 2.5},
+                   {"+4", 4},
+                   {"-", 0},
+                   {".", 0}}) {
         EXPECT_DOUBLE_EQ(leadingNumber(c.text), c.value) << c.text;
     }
 }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "session/segment_code.h"
 #include "platform/bytes.h"
+#include "session/segment_code.h"
 #include "session/session_file.h"
 #include "test_support.h"
 
@@ -38,8 +38,10 @@ void appendOld(std::vector<std::uint8_t>& out, const OldSeg& s, std::int16_t num
     b[14] = s.fb1;
     b[15] = s.fb2;
     platform::putI16(b, 16, s.finPitch);
-    for (int i = 0; i < 7; ++i) b[18 + i] = static_cast<std::uint8_t>(s.time[i]);
-    for (int i = 0; i < 10; ++i) b[25 + i] = s.codes[i];
+    for (int i = 0; i < 7; ++i)
+        b[18 + i] = static_cast<std::uint8_t>(s.time[i]);
+    for (int i = 0; i < 10; ++i)
+        b[25 + i] = s.codes[i];
     out.insert(out.end(), b.begin(), b.end());
 }
 
@@ -131,13 +133,14 @@ TEST(OldFormat, AlbumEntriesGetTheNewExtension) {
         {"a.lmx,,b.lmx\r\n", {"a.Lx2"}},
         {"", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(convertOldAlbum(c.text), c.lines) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(convertOldAlbum(c.text), c.lines) << c.text;
 }
 
 // ---- a folder ----------------------------------------------------------------
 
 class RecordingProgress : public ConversionProgress {
-public:
+  public:
     explicit RecordingProgress(fs::path listFile) : listFile_(std::move(listFile)) {}
     void started(int total) override {
         calls.push_back("started " + std::to_string(total));
@@ -150,7 +153,7 @@ public:
     std::vector<std::string> calls;
     std::string listText;
 
-private:
+  private:
     fs::path listFile_;
 };
 
@@ -177,16 +180,19 @@ TEST(OldFormatFolder, ConvertsGoodFilesSkipsShortOnesAndListsThem) {
     ASSERT_EQ(f.prompter.shown().size(), 1u);
     EXPECT_EQ(f.prompter.last(), badOldLengthMessage());
     EXPECT_EQ(f.prompter.last().title, "File read ERROR!");
-    EXPECT_EQ(f.prompter.last().text(), "Improper file structure or file corrupt.\r\nSession file will be skipped");
+    EXPECT_EQ(f.prompter.last().text(),
+              "Improper file structure or file corrupt.\r\nSession file will be skipped");
     EXPECT_EQ(readBytes(f.dir / "a.Lx2").size(), 90u);
     EXPECT_EQ(readBytes(f.dir / "b.Lx2").size(), 45u);
     EXPECT_FALSE(fs::exists(f.dir / "short.Lx2")) << "a skipped file leaves no new file behind";
     EXPECT_EQ(report.sessionsWritten.size(), 2u);
     ASSERT_EQ(report.skipped.size(), 1u);
 
-    EXPECT_EQ(f.progress.calls, (std::vector<std::string>{"started 3", "1 a.lmx", "2 b.LMX", "3 short.lmx", "finished"}));
-    EXPECT_EQ(f.progress.listText, "\"" + (f.dir / "a.lmx").string() + "\"\r\n\"" + (f.dir / "b.LMX").string() +
-                                       "\"\r\n\"" + (f.dir / "short.lmx").string() + "\"\r\n\"End of List\"\r\n");
+    EXPECT_EQ(f.progress.calls, (std::vector<std::string>{"started 3", "1 a.lmx", "2 b.LMX",
+                                                          "3 short.lmx", "finished"}));
+    EXPECT_EQ(f.progress.listText,
+              "\"" + (f.dir / "a.lmx").string() + "\"\r\n\"" + (f.dir / "b.LMX").string() +
+                  "\"\r\n\"" + (f.dir / "short.lmx").string() + "\"\r\n\"End of List\"\r\n");
     EXPECT_FALSE(fs::exists(f.app / "List2Conv.CLT")) << "the list is deleted at the end";
     for (const auto& e : fs::directory_iterator(f.dir.path())) {
         EXPECT_EQ(e.path().extension().string().find(".part"), std::string::npos) << e.path();
@@ -224,8 +230,9 @@ TEST(OldFormatFolder, ExistingOutputAsksAndEachAnswerDoesItsPart) {
         auto report = f.convert();
         ASSERT_FALSE(f.prompter.shown().empty());
         const platform::Message& q = f.prompter.shown().front();
-        EXPECT_EQ(q.lines, (std::vector<std::string>{"File already exists !", (f.dir / "a.Lx2").string(),
-                                                     "Do you wish to overwrite it?"}));
+        EXPECT_EQ(q.lines,
+                  (std::vector<std::string>{"File already exists !", (f.dir / "a.Lx2").string(),
+                                            "Do you wish to overwrite it?"}));
         EXPECT_EQ(q.buttons, platform::Buttons::YesNoCancel);
         EXPECT_EQ(q.icon, platform::Icon::Question);
         EXPECT_EQ(readBytes(f.dir / "a.Lx2") != kept, c.overwritten);
@@ -269,7 +276,8 @@ TEST(OldFormatFolder, OutputDifferingOnlyInCaseIsTheSameFile) {
     ASSERT_EQ(f.prompter.shown().size(), 1u);
     EXPECT_EQ(f.prompter.last().lines[1], (f.dir / "a.LX2").string());
     EXPECT_NE(readBytes(f.dir / "a.LX2"), std::vector<std::uint8_t>(45, 0xAB));
-    EXPECT_FALSE(fs::exists(f.dir / "a.Lx2")) << "no second file beside the one the user said to overwrite";
+    EXPECT_FALSE(fs::exists(f.dir / "a.Lx2"))
+        << "no second file beside the one the user said to overwrite";
 }
 
 TEST(OldFormatFolder, OldAlbumsBecomeAlbumsAndAnExistingOneAsks) {

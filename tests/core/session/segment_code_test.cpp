@@ -10,11 +10,16 @@ using session::CodeBytes;
 using session::SegmentRecord;
 
 TEST(SegmentCode, DefaultSegmentCodesAsDocumented) {
-    EXPECT_EQ(buildCode(session::defaultRecord()), (CodeBytes{200, 40, 40, 255, 255, 51, 240, 64, 3, 1, 20, 20}));
+    EXPECT_EQ(buildCode(session::defaultRecord()),
+              (CodeBytes{200, 40, 40, 255, 255, 51, 240, 64, 3, 1, 20, 20}));
 }
 
 TEST(SegmentCode, FrequencyIsAByteAndAHalfBit) {
-    struct Case { float hz; int byte; int half; };
+    struct Case {
+        float hz;
+        int byte;
+        int half;
+    };
     for (Case c : {Case{12.3f, 61, 1}, {12.4f, 62, 0}, {0.5f, 2, 1}, {50.0f, 250, 0}}) {
         SegmentRecord r;
         r.StartFreq1 = c.hz;

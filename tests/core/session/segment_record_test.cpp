@@ -32,7 +32,8 @@ TEST(SegmentRecord, AnyFortyFiveBytesSurviveDecodeAndEncode) {
     std::mt19937 gen(7);
     for (int round = 0; round < 200; ++round) {
         std::array<std::uint8_t, kRecordSize> in{};
-        for (auto& x : in) x = static_cast<std::uint8_t>(gen());
+        for (auto& x : in)
+            x = static_cast<std::uint8_t>(gen());
         EXPECT_EQ(encodeRecord(decodeRecord(in)), in);
     }
 }

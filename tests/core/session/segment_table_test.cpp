@@ -12,9 +12,14 @@ using testing::TempDir;
 
 TEST(SegmentTable, OpensOnlyWholeRecordFiles) {
     TempDir dir;
-    struct Case { std::size_t bytes; SegmentTable::OpenResult result; };
-    for (Case c : {Case{0, SegmentTable::OpenResult::BadLength}, {45, SegmentTable::OpenResult::Ok},
-                   {46, SegmentTable::OpenResult::BadLength}, {90, SegmentTable::OpenResult::Ok}}) {
+    struct Case {
+        std::size_t bytes;
+        SegmentTable::OpenResult result;
+    };
+    for (Case c : {Case{0, SegmentTable::OpenResult::BadLength},
+                   {45, SegmentTable::OpenResult::Ok},
+                   {46, SegmentTable::OpenResult::BadLength},
+                   {90, SegmentTable::OpenResult::Ok}}) {
         auto path = dir / ("f" + std::to_string(c.bytes));
         std::vector<std::uint8_t> bytes(c.bytes, 0);
         testing::writeBytes(path, bytes);
@@ -29,7 +34,8 @@ TEST(SegmentTable, OpensOnlyWholeRecordFiles) {
     EXPECT_EQ(t.open(dir / "missing"), SegmentTable::OpenResult::CannotOpen);
     auto m = badSessionFileMessage();
     EXPECT_EQ(m.title, "File read ERROR!");
-    EXPECT_EQ(m.text(), "Improper file structure or file corrupt.\r\nUse 'NEW FILE' as a starting file.");
+    EXPECT_EQ(m.text(),
+              "Improper file structure or file corrupt.\r\nUse 'NEW FILE' as a starting file.");
     EXPECT_EQ(m.icon, platform::Icon::Exclamation);
 }
 
@@ -56,7 +62,8 @@ TEST(PrepareRecord, SaveMarksFirstAndLastAndRenumbers) {
     testing::writePattern(path, "R R BF SS R");
     // scramble numbers and flags as a foreign file might have them
     auto recs = *loadRecords(path);
-    for (auto& r : recs) r.SegNum = 99;
+    for (auto& r : recs)
+        r.SegNum = 99;
     recs[0].Codes[7] = 0x80;
     recs[1].Codes[7] = 0xC0;
     saveRecords(path, recs);
@@ -68,7 +75,8 @@ TEST(PrepareRecord, SaveMarksFirstAndLastAndRenumbers) {
     ASSERT_TRUE(t.prepareAll(ctx));
     auto out = *loadRecords(path);
     ASSERT_EQ(out.size(), 6u);
-    for (int n = 1; n <= 6; ++n) EXPECT_EQ(out[n - 1].SegNum, n);
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_EQ(out[n - 1].SegNum, n);
     EXPECT_EQ(out[0].Codes[7] & 0xA8, 0x28);  // soft on, not last
     EXPECT_EQ(out[1].Codes[7] & 0x80, 0);     // last bit cleared on a middle record
     EXPECT_EQ(out[5].Codes[7] & 0x94, 0x94);  // last, LF soft off, sound soft off
@@ -80,14 +88,16 @@ TEST(PrepareRecord, SaveMarksFirstAndLastAndRenumbers) {
 TEST(PrepareRecord, SoftStartRequestWaitsForTheFirstRegularRecord) {
     std::vector<SegmentRecord> recs{testing::special(Kind::Bf1), testing::special(Kind::Bf2),
                                     testing::regular(), testing::regular()};
-    for (auto& r : recs) r.Codes[7] &= ~0x28;
+    for (auto& r : recs)
+        r.Codes[7] &= ~0x28;
     recs[0].Codes[9] = 0x20;
     // a run that starts at a BF pair: the first regular segment starts softly
     PrepareContext ctx;
     ctx.count = 4;
     ctx.softStartRequest = true;
     ctx.runInProgress = true;
-    for (int n = 2; n <= 4; ++n) prepareRecord(recs[n - 1], n, ctx);
+    for (int n = 2; n <= 4; ++n)
+        prepareRecord(recs[n - 1], n, ctx);
     EXPECT_EQ(recs[2].Codes[7] & 0x28, 0x28);
     EXPECT_EQ(recs[3].Codes[7] & 0x28, 0);
     EXPECT_EQ(recs[3].Codes[7] & 0x80, 0);  // a run leaves the last marks alone
@@ -107,7 +117,8 @@ TEST(PrepareRecord, SuppressedFirstMarkingLeavesRecordOneAlone) {
 TEST(SessionTimes, SumPlayedTimeOfRegularRecordsOnly) {
     TempDir dir;
     auto path = dir / "s.LX2";
-    std::vector<SegmentRecord> recs{testing::regular(8, "1:00.0"), testing::special(Kind::Supplemental),
+    std::vector<SegmentRecord> recs{testing::regular(8, "1:00.0"),
+                                    testing::special(Kind::Supplemental),
                                     testing::regular(8, "20:00.0")};
     recs[1].Codes[0] = 200;  // special code bytes never count as time
     saveRecords(path, recs);

@@ -5,15 +5,20 @@
 namespace lumivex::session {
 namespace {
 
-PrintFont printerFont() { return {"Courier", 12, false, false, 0}; }
+PrintFont printerFont() {
+    return {"Courier", 12, false, false, 0};
+}
 
 TEST(Settings, DefaultFileHasItsLayoutAndReadsBackAsTheDefaults) {
     std::string text = defaultSettingsText(0, printerFont());
     EXPECT_EQ(text.substr(0, 30), "0\r\n0\r\n0\r\n\"False\"\r\n\"False\"\r\n7\r\n");
-    EXPECT_NE(text.find("0,15,30,95,243,98,96,104\r\n15,131,60,25,0,17,1,2\r\n2,85,60,71,0,192,255,255\r\n"),
-              std::string::npos);
-    EXPECT_NE(text.find("1,\"7.83\",0,\"15.66\",0,\"273.2\"\r\n0,\"200\",0,\"192\",0,\"37\"\r\n0\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(
+            "0,15,30,95,243,98,96,104\r\n15,131,60,25,0,17,1,2\r\n2,85,60,71,0,192,255,255\r\n"),
+        std::string::npos);
+    EXPECT_NE(
+        text.find("1,\"7.83\",0,\"15.66\",0,\"273.2\"\r\n0,\"200\",0,\"192\",0,\"37\"\r\n0\r\n"),
+        std::string::npos);
     EXPECT_NE(text.find("\"Courier\",12,#FALSE#,#FALSE#,0\r\n"), std::string::npos);
 
     Settings s = parseSettings(text, printerFont());
@@ -25,7 +30,8 @@ TEST(Settings, DefaultFileHasItsLayoutAndReadsBackAsTheDefaults) {
     EXPECT_FALSE(s.viewBufferCodes);
     EXPECT_TRUE(s.specials[0].enabled);
     EXPECT_EQ(s.specials[0].text, "7.83");
-    for (int k = 1; k < 6; ++k) EXPECT_FALSE(s.specials[k].enabled);
+    for (int k = 1; k < 6; ++k)
+        EXPECT_FALSE(s.specials[k].enabled);
     EXPECT_EQ(s.bfBlock, kDefaultBfBlock);
     EXPECT_EQ(s.font, printerFont());
 }
@@ -50,7 +56,10 @@ TEST(Settings, ShutdownFileRoundTrips) {
 }
 
 TEST(Settings, ReadBackRulesCorrectOutOfRangeValues) {
-    struct Case { const char* text; int port, rows, rate, delay; };
+    struct Case {
+        const char* text;
+        int port, rows, rate, delay;
+    };
     for (Case c : {Case{"7\r\n0\r\n0\r\n#FALSE#\r\n#FALSE#\r\n30\r\n0\r\n-4\r\n", 2, 25, 1, 0},
                    {"3,0,0,#FALSE#,#FALSE#,1,9,11", 3, 3, 6, 10},
                    {"abc\r\n0\r\n0\r\nx\r\ny\r\nz\r\nq\r\nw\r\n", 2, 3, 1, 0}}) {

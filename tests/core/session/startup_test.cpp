@@ -12,7 +12,9 @@ using platform::Answer;
 using testing::ScriptedPrompter;
 using testing::TempDir;
 
-PrintFont font() { return {"Courier", 12, false, false, 0}; }
+PrintFont font() {
+    return {"Courier", 12, false, false, 0};
+}
 
 TEST(StartUp, FirstStartWritesTemplateAndDefaultSettingsWithItsMessage) {
     TempDir dir;
@@ -76,7 +78,8 @@ struct ShutdownFixture : ::testing::Test {
 TEST_F(ShutdownFixture, NoGivesBackTheFileAsOpenedAndCleansUp) {
     openNamed();
     auto before = testing::readBytes(dir / "Backup.bak");
-    for (auto name : {"TempAlbFile.Tem", "Temp.clp", "IntSeshnBuffr.Tmp", "tempPaste.tmp", "New.LX2"})
+    for (auto name :
+         {"TempAlbFile.Tem", "Temp.clp", "IntSeshnBuffr.Tmp", "tempPaste.tmp", "New.LX2"})
         testing::writeText(dir / name, "x");
     prompter.answer(Answer::No);
     saved.tableRows = 11;
@@ -85,7 +88,8 @@ TEST_F(ShutdownFixture, NoGivesBackTheFileAsOpenedAndCleansUp) {
     EXPECT_EQ(prompter.last().text(), "Save changes to current file?");
     EXPECT_EQ(prompter.last().buttons, platform::Buttons::YesNo);
     EXPECT_EQ(testing::readBytes(dir / "mine.LX2"), before);
-    for (auto name : {"TempAlbFile.Tem", "Temp.clp", "IntSeshnBuffr.Tmp", "tempPaste.tmp", "New.LX2", "Backup.bak"})
+    for (auto name : {"TempAlbFile.Tem", "Temp.clp", "IntSeshnBuffr.Tmp", "tempPaste.tmp",
+                      "New.LX2", "Backup.bak"})
         EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
     EXPECT_TRUE(linkClosed);
     EXPECT_EQ(parseSettings(testing::readText(dir / "Lumivex.In2"), font()).tableRows, 11);
@@ -111,7 +115,10 @@ TEST_F(ShutdownFixture, ACancelledSaveAsOfANewSessionKeepsTheProgramRunning) {
     ASSERT_EQ(table.open(dir / "New.LX2"), SegmentTable::OpenResult::Ok);
     table.markDirty();
     int asked = 0;
-    hooks.saveAs = [&] { ++asked; return false; };
+    hooks.saveAs = [&] {
+        ++asked;
+        return false;
+    };
     prompter.answer(Answer::Yes);
     EXPECT_FALSE(shutDown(table, folder, prompter, hooks));
     EXPECT_EQ(asked, 1);

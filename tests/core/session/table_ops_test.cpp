@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <thread>
 #include <sstream>
+#include <thread>
 
 #include "platform/files.h"
 #include "session/session_file.h"
@@ -469,7 +469,8 @@ TEST_F(TableOps, EveryChangeKeepsTheRules) {
     for (int step = 0; step < 300; ++step) {
         const int n = table.count();
         table.setCurrent(1 + static_cast<int>(rng() % n));
-        table.setMarks(1 + static_cast<int>(rng() % n), std::min(n, table.selStart() + static_cast<int>(rng() % 3)));
+        table.setMarks(1 + static_cast<int>(rng() % n),
+                       std::min(n, table.selStart() + static_cast<int>(rng() % 3)));
         auto before = testing::readBytes(file);
         Outcome s = Outcome::Cancelled;
         switch (rng() % 6) {
@@ -539,7 +540,8 @@ TEST(TableOpsSideBySide, TwoProgramsKeepTheirOwnRecords) {
         auto recs = loadRecords(file);
         ASSERT_TRUE(recs);
         ASSERT_EQ(recs->size(), 3u) << file;
-        for (const auto& r : *recs) EXPECT_EQ(r.StartFreq1, mark) << file;
+        for (const auto& r : *recs)
+            EXPECT_EQ(r.StartFreq1, mark) << file;
     }
 }
 

@@ -33,11 +33,14 @@ TEST(TableRules, BrokenRuleNamesTheFirstRuleATableBreaks) {
         BrokenRule rule;
     };
     const Case cases[] = {
-        {"R", true, BrokenRule::None},          {"R BF R", true, BrokenRule::None},    {"R SS BF R", true, BrokenRule::None},
-        {"BF SS R", true, BrokenRule::None},    {"BF R BF R", true, BrokenRule::None}, {"", true, BrokenRule::NoRegular},
-        {"SS", true, BrokenRule::NoRegular},         {"R SS", true, BrokenRule::LastSpecial},      {"BF SS BF R", true, BrokenRule::TwoBf},
-        {"SS BF SS R", true, BrokenRule::TwoSs}, {"B2 R", true, BrokenRule::SplitPair},      {"R B1 R", true, BrokenRule::SplitPair},
-        {"SS BF", false, BrokenRule::None},     {"BF BF", false, BrokenRule::TwoBf},    {"R B2", false, BrokenRule::SplitPair},
+        {"R", true, BrokenRule::None},           {"R BF R", true, BrokenRule::None},
+        {"R SS BF R", true, BrokenRule::None},   {"BF SS R", true, BrokenRule::None},
+        {"BF R BF R", true, BrokenRule::None},   {"", true, BrokenRule::NoRegular},
+        {"SS", true, BrokenRule::NoRegular},     {"R SS", true, BrokenRule::LastSpecial},
+        {"BF SS BF R", true, BrokenRule::TwoBf}, {"SS BF SS R", true, BrokenRule::TwoSs},
+        {"B2 R", true, BrokenRule::SplitPair},   {"R B1 R", true, BrokenRule::SplitPair},
+        {"SS BF", false, BrokenRule::None},      {"BF BF", false, BrokenRule::TwoBf},
+        {"R B2", false, BrokenRule::SplitPair},
     };
     for (const Case& c : cases)
         EXPECT_EQ(brokenRule(kinds(c.pattern), c.whole), c.rule) << c.pattern;

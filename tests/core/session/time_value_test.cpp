@@ -6,9 +6,17 @@ namespace lumivex::session {
 namespace {
 
 TEST(TimeText, TenthsShowInHalfSeconds) {
-    struct Case { int tenths; const char* text; };
-    for (Case c : {Case{150, "0:15.0"}, {157, "0:15.5"}, {154, "0:15.0"}, {12000, "20:00.0"},
-                   {5, "0:00.5"}, {605, "1:00.5"}, {1875, "3:07.5"}}) {
+    struct Case {
+        int tenths;
+        const char* text;
+    };
+    for (Case c : {Case{150, "0:15.0"},
+                   {157, "0:15.5"},
+                   {154, "0:15.0"},
+                   {12000, "20:00.0"},
+                   {5, "0:00.5"},
+                   {605, "1:00.5"},
+                   {1875, "3:07.5"}}) {
         EXPECT_EQ(tenthsToText(c.tenths), c.text) << c.tenths;
     }
 }
@@ -22,10 +30,19 @@ TEST(TimeText, ParsesMinutesAndSecondsTrimmingBlanks) {
 }
 
 TEST(TimeCode, FirstMatchingRowApplies) {
-    struct Case { float tenths; TimeCode code; std::int32_t played; };
-    for (Case c : {Case{150, {150, 0}, 150}, {255, {255, 0}, 255}, {260, {65, 1}, 260},
-                   {600, {150, 1}, 600}, {1020, {255, 1}, 1020}, {1021, {63, 2}, 1008},
-                   {12000, {187, 3}, 11968}, {16320, {255, 3}, 16320}}) {
+    struct Case {
+        float tenths;
+        TimeCode code;
+        std::int32_t played;
+    };
+    for (Case c : {Case{150, {150, 0}, 150},
+                   {255, {255, 0}, 255},
+                   {260, {65, 1}, 260},
+                   {600, {150, 1}, 600},
+                   {1020, {255, 1}, 1020},
+                   {1021, {63, 2}, 1008},
+                   {12000, {187, 3}, 11968},
+                   {16320, {255, 3}, 16320}}) {
         TimeCode t = timeCode(c.tenths);
         EXPECT_EQ(t, c.code) << c.tenths;
         CodeBytes codes{};
