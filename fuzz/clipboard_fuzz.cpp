@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)session::clipboardCount(folders.appFolder);
     (void)session::readClipboard(folders.appFolder);
     for (int position : {1, 3, 4, 99}) {
-        table.current = position;  // past the end: the last segment, as the window keeps it
+        table.setCurrent(position);  // past the end: the last segment, as the window keeps it
         (void)session::paste(host);
     }
     fuzz::showSession(table);

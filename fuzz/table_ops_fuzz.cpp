@@ -34,12 +34,14 @@ void runOne(FuzzedDataProvider& in, session::TableHost& host, testing::ScriptedP
     const int count = t.count();
     switch (in.ConsumeIntegralInRange<int>(0, 14)) {
         case 0:
-            t.current = in.ConsumeIntegralInRange<int>(-1, count + 2);
+            t.setCurrent(in.ConsumeIntegralInRange<int>(-1, count + 2));
             break;
-        case 1:
-            t.selStart = in.ConsumeIntegralInRange<int>(-1, count + 2);
-            t.selFinish = in.ConsumeIntegralInRange<int>(-1, count + 2);
+        case 1: {
+            const int start = in.ConsumeIntegralInRange<int>(-1, count + 2);
+            const int finish = in.ConsumeIntegralInRange<int>(-1, count + 2);
+            t.setMarks(start, finish);
             break;
+        }
         case 2:
             (void)session::copyMarked(host);
             break;
@@ -85,7 +87,7 @@ void runOne(FuzzedDataProvider& in, session::TableHost& host, testing::ScriptedP
             break;
         }
         case 12:
-            (void)editing::randomizeSelected(t, t.selStart, t.selFinish,
+            (void)editing::randomizeSelected(t, t.selStart(), t.selFinish(),
                                              editing::defaultRandomPrefs(), generator);
             break;
         case 13: {
