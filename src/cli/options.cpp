@@ -8,7 +8,7 @@ bool looksLikeOption(const std::string& arg) {
 }  // namespace
 
 Options& Options::flag(const std::string& name) {
-    specs_[name] = {Takes::Nothing, {}, {}};
+    declared_[name] = {Takes::Nothing, {}, {}};
     return *this;
 }
 
@@ -17,31 +17,31 @@ Options& Options::value(const std::string& name, Check check) {
 }
 
 Options& Options::value(const std::string& name, const std::string& missing, Check check) {
-    specs_[name] = {Takes::Value, missing, std::move(check)};
+    declared_[name] = {Takes::Value, missing, std::move(check)};
     return *this;
 }
 
 Options& Options::valueOrArgument(const std::string& name) {
-    specs_[name] = {Takes::Value, {}, {}};
+    declared_[name] = {Takes::Value, {}, {}};
     return *this;
 }
 
 Options& Options::values(const std::string& name, const std::string& missing) {
-    specs_[name] = {Takes::Values, missing, {}};
+    declared_[name] = {Takes::Values, missing, {}};
     return *this;
 }
 
 bool Options::parse(const Args& args, std::string& why) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        auto spec = specs_.find(arg);
+        auto found = declared_.find(arg);
         const bool follows = i + 1 < args.size();
-        if (spec == specs_.end() ||
-            (spec->second.takes == Takes::Value && !follows && spec->second.missing.empty())) {
+        if (found == declared_.end() ||
+            (found->second.takes == Takes::Value && !follows && found->second.missing.empty())) {
             if (!plain(arg, why)) return false;
             continue;
         }
-        const Spec& s = spec->second;
+        const Declared& s = found->second;
         std::vector<std::string>& given = given_[arg];
         if (s.takes == Takes::Nothing) {
             given.emplace_back();

@@ -54,7 +54,7 @@ class Options {
 
   private:
     enum class Takes { Nothing, Value, Values };
-    struct Spec {
+    struct Declared {
         Takes takes = Takes::Nothing;
         std::string missing;  // empty: a plain argument when no value follows
         Check check;
@@ -63,7 +63,7 @@ class Options {
 
     Stray stray_;
     std::size_t max_;
-    std::map<std::string, Spec> specs_;
+    std::map<std::string, Declared> declared_;
     std::map<std::string, std::vector<std::string>> given_;
     std::vector<std::string> arguments_;
 };
