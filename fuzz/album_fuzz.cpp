@@ -3,6 +3,8 @@
 // album saved again. The folder shown holds a few sessions (whole, lower-case
 // named, damaged); lines naming other sessions go through the missing-session
 // questions. (Sending an image over the link is the code file target's part.)
+#include <algorithm>
+
 #include "album/album.h"
 #include "album/session_upload.h"
 #include "fuzz_support.h"
