@@ -6,6 +6,7 @@
 #include "editing/global_edit.h"
 #include "editing/segment_editor.h"
 #include "platform/files.h"
+#include "session/history.h"
 #include "session/new_session.h"
 #include "session/segment_table.h"
 
@@ -106,5 +107,61 @@ void BM_GlobalEditStep(benchmark::State& state) {
     fs::remove(path);
 }
 BENCHMARK(BM_GlobalEditStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Undo and redo of one step on a 500-segment session, arg 0: a slider store
+// (the record changed in place), arg 1: an inserted segment (the table put in
+// place whole, synced). Each iteration is one undo and one redo.
+void BM_UndoRedo(benchmark::State& state) {
+    fs::path path = sessionOf(500);
+    session::SegmentTable table;
+    table.setLocking(true, 0);
+    table.open(path);
+    session::History history;
+    history.reset(table);
+    auto records = *table.readAll();
+    if (state.range(0) == 0) {
+        records[249].StartPitch = 321;
+        table.write(250, records[249]);
+    } else {
+        records.insert(records.begin() + 250, records[249]);
+        table.replaceAll(records);
+    }
+    history.checkpoint(table, "Step");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(history.undo(table));
+        benchmark::DoNotOptimize(history.redo(table));
+    }
+    fs::remove(path);
+}
+BENCHMARK(BM_UndoRedo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The memory of 1000 steps on a 500-segment session, each a slider store on
+// one segment and every tenth a global value over the whole session.
+void BM_HistoryMemory(benchmark::State& state) {
+    fs::path path = sessionOf(500);
+    session::SegmentTable table;
+    table.open(path);
+    table.setMarks(1, 500);
+    for (auto _ : state) {
+        session::History history;
+        history.reset(table);
+        editing::SegmentEditor editor;
+        for (int step = 0; step < 1000; ++step) {
+            if (step % 10 == 9) {
+                editing::applyValueOverRange(table, editing::kFinPitch,
+                                             std::to_string(100 + step % 500));
+            } else {
+                auto r = *table.read(1 + step % 500);
+                r.StartPitch = static_cast<std::int16_t>(100 + step % 400);
+                table.store(1 + step % 500, r);
+            }
+            history.checkpoint(table, "Step");
+        }
+        state.counters["MB"] = static_cast<double>(history.memoryBytes()) / 1e6;
+        state.counters["steps"] = static_cast<double>(history.stepCount());
+    }
+    fs::remove(path);
+}
+BENCHMARK(BM_HistoryMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -42,6 +42,22 @@ platform::Answer MessageBoxPrompter::show(const platform::Message& message) {
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
     }
+    if (message.defaultAnswer) {
+        switch (*message.defaultAnswer) {
+            case Answer::Ok:
+                box.setDefaultButton(QMessageBox::Ok);
+                break;
+            case Answer::Cancel:
+                box.setDefaultButton(QMessageBox::Cancel);
+                break;
+            case Answer::Yes:
+                box.setDefaultButton(QMessageBox::Yes);
+                break;
+            case Answer::No:
+                box.setDefaultButton(QMessageBox::No);
+                break;
+        }
+    }
     switch (box.exec()) {
         case QMessageBox::Ok:
             return Answer::Ok;

@@ -104,6 +104,8 @@ class WaveTableWindow : public QDialog {
     void showShape(int component);
     void showGeneration(const sound::Generation& g);
     bool writeRecord(const std::filesystem::path& path);
+    // Shows the all-silent message and says true while every amplitude is 0.
+    bool refusedWhileSilent();
     platform::ChooserReply openChoice(const platform::ChooserChoice& choice,
                                       std::optional<sound::SoundRecord>& record,
                                       std::filesystem::path& path);

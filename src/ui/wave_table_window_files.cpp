@@ -80,6 +80,14 @@ void WaveTableWindow::openSoundFile() {
 
 // ---- Save Sound File, Save Sound File As... ----
 
+bool WaveTableWindow::refusedWhileSilent() {
+    // The table shown was made by other components: it is never saved or sent
+    // for these.
+    if (!sound::allAmplitudesZero(settings())) return false;
+    prompter_.show(sound::allAmplitudesZeroMessage());
+    return true;
+}
+
 bool WaveTableWindow::writeRecord(const fs::path& path) {
     std::string error;
     if (sound::saveSoundFile(path, sound::makeSoundRecord(settings().components, table_), &error))
@@ -89,6 +97,7 @@ bool WaveTableWindow::writeRecord(const fs::path& path) {
 }
 
 void WaveTableWindow::saveSoundFile() {
+    if (refusedWhileSilent()) return;
     if (!currentFile_) {
         saveSoundFileAs();
         return;
@@ -118,6 +127,7 @@ ChooserReply WaveTableWindow::saveAsChoice(const ChooserChoice& choice) {
 }
 
 void WaveTableWindow::saveSoundFileAs() {
+    if (refusedWhileSilent()) return;
     ChooserSetup setup;
     setup.mode = ChooserMode::SaveTableAs;
     setup.title = "Save sound table file as ...";
@@ -131,6 +141,7 @@ void WaveTableWindow::saveSoundFileAs() {
 // ---- Save As Include File ----
 
 void WaveTableWindow::saveInclude(int tableNumber) {
+    if (refusedWhileSilent()) return;
     std::string error;
     if (!sound::writeSoundInclude(folder_.dir(), tableNumber, table_, &error)) {
         // The frame stays up so another table number, or Cancel, can follow.
@@ -159,6 +170,7 @@ ChooserReply WaveTableWindow::sendChoice(const ChooserChoice& choice) {
 }
 
 void WaveTableWindow::sendSoundTables() {
+    if (refusedWhileSilent()) return;
     if (!send_) {
         prompter_.show(noDeviceLink());
         return;

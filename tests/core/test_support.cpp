@@ -1,6 +1,10 @@
 #include "test_support.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -40,6 +44,43 @@ FileSizeLimit::~FileSizeLimit() {
     ::getrlimit(RLIMIT_FSIZE, &lim);
     lim.rlim_cur = oldSoft_;
     ::setrlimit(RLIMIT_FSIZE, &lim);
+}
+
+namespace {
+bool setImmutable(const fs::path& path, bool on) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+}  // namespace
+
+UnwritableFile::UnwritableFile(fs::path path) : path_(std::move(path)) {
+    std::error_code ec;
+    oldPerms_ = fs::status(path_, ec).permissions();
+    fs::permissions(path_,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove, ec);
+    // Root writes whatever its mode says; an immutable file it cannot.
+    if (::geteuid() == 0) immutable_ = setImmutable(path_, true);
+}
+
+UnwritableFile::~UnwritableFile() {
+    if (immutable_) setImmutable(path_, false);
+    std::error_code ec;
+    fs::permissions(path_, oldPerms_, ec);
+}
+
+bool UnwritableFile::works() const {
+    int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    return fd < 0;
 }
 
 TempDir::TempDir() {

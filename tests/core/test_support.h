@@ -76,6 +76,23 @@ class FileSizeLimit {
     bool set_ = false;
 };
 
+// While it lives, the file cannot be written, renamed over or removed, even by
+// root: its mode loses every write bit and, where the file system allows, it
+// is made immutable. works() says whether a write is really refused.
+class UnwritableFile {
+  public:
+    explicit UnwritableFile(std::filesystem::path path);
+    ~UnwritableFile();
+    UnwritableFile(const UnwritableFile&) = delete;
+    UnwritableFile& operator=(const UnwritableFile&) = delete;
+    bool works() const;
+
+  private:
+    std::filesystem::path path_;
+    std::filesystem::perms oldPerms_{};
+    bool immutable_ = false;
+};
+
 std::vector<std::uint8_t> readBytes(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 void writeText(const std::filesystem::path& path, const std::string& text);

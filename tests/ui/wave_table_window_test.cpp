@@ -144,6 +144,27 @@ class WaveTableWindowTest : public QObject {
         QCOMPARE(f.box(0), max);
     }
 
+    // A silent file opened keeps the previous table on show: neither Save,
+    // Save As nor Send may carry that table in its name.
+    void aSilentTableIsNeverSavedOrSent() {
+        Fixture f;
+        writeSoundFile(f.dir / "silent.snd", {0, 0, 0, 0}, {0, 0, 0, 0}, 0x33);
+        const auto before = lumivex::testing::readBytes(f.dir / "silent.snd");
+        f.chooser.visit({Press{"silent", {}, f.dir.path()}});
+        f.click(0);
+        QCOMPARE(f.window->currentFile().value(), f.dir / "silent.snd");
+        f.prompter.clear();
+        for (int button : {1, 2, 3}) {
+            f.click(button);
+            QCOMPARE(f.prompter.shown().size(), std::size_t(1));
+            QCOMPARE(f.prompter.last().text(), std::string("All Amplitude values are set to zero"));
+            f.prompter.clear();
+        }
+        QCOMPARE(f.chooser.setups.size(), std::size_t(1));  // no dialog after the Open
+        QVERIFY(f.sent.empty());
+        QCOMPARE(lumivex::testing::readBytes(f.dir / "silent.snd"), before);
+    }
+
     void theZeroMessageIsShownOnceWhenItTakesTheFocusFromATypedBox() {
         // The box steals the focus from the factor box, whose editing then
         // ends and asks for another generation while the box is up.

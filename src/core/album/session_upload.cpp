@@ -20,13 +20,15 @@ Message eraseUtility() {
     return {"No sessions selected",
             {"Do you wish to erase the Utility Session Data"},
             Buttons::YesNo,
-            Icon::Question};
+            Icon::Question,
+            Answer::No};
 }
 Message overwritePrimary() {
     return {"Request to overwrite Primary Session Data",
             {"Do you want to overwrite the Primary Session Data?"},
             Buttons::YesNo,
-            Icon::Question};
+            Icon::Question,
+            Answer::No};
 }
 Message tooLarge() {
     return {

@@ -165,7 +165,12 @@ std::optional<SegmentEditor::Slider> GlobalMode::headingClicked(SegmentEditor& e
 bool GlobalMode::valueChanged(SegmentEditor& editor, SegmentTable& table, int sliderValue) {
     if (!on_) return false;
     const std::string text = correctLabel(param_, labelFromSliderValue(param_, sliderValue));
-    if (editor.selected() == param_) editor.sliderMoved(sliderValue);
+    // The editor's own segment takes the value only when it is in the range;
+    // outside it the editor keeps the segment's value, which its next store
+    // writes back unchanged.
+    const int current = table.current();
+    const bool inRange = current >= table.selStart() && current <= table.selFinish();
+    if (editor.selected() == param_ && inRange) editor.sliderMoved(sliderValue);
     applyValueOverRange(table, param_, text);
     return true;
 }

@@ -43,8 +43,10 @@ class GlobalMode {
     // slider is set up for it.
     std::optional<SegmentEditor::Slider> headingClicked(SegmentEditor& editor);
     // A new slider value while global mode is on: the label text it gives is
-    // applied over the range. The caller then stores the editor's own segment
-    // as in single editing. Returns whether global mode took the value.
+    // applied over the range, and to the editor when its segment (the table's
+    // current one) is inside the range. The caller then stores the editor's
+    // own segment as in single editing. Returns whether global mode took the
+    // value.
     bool valueChanged(SegmentEditor& editor, session::SegmentTable& table, int sliderValue);
     void end();
     // One timer tick: the heading's marking flips while global mode is on.

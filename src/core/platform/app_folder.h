@@ -31,6 +31,8 @@ inline constexpr std::string_view kSettings = "Lumivex.In2";
 inline constexpr std::string_view kTemplate = "New.New";
 inline constexpr std::string_view kNewSession = "New.LX2";
 inline constexpr std::string_view kBackup = "Backup.bak";
+// Beside the backup: the path of the session it is the last saved state of.
+inline constexpr std::string_view kBackupNote = "Backup.src";
 inline constexpr std::string_view kClipboard = "Temp.clp";
 inline constexpr std::string_view kTemp = "temp.tmp";
 inline constexpr std::string_view kTempPaste = "tempPaste.tmp";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct Message {
     std::vector<std::string> lines;
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
+    // The button Enter presses. None: the first of the buttons (Ok, Yes). A
+    // question whose Yes destroys something names its safe answer here.
+    std::optional<Answer> defaultAnswer = std::nullopt;
 
     std::string text() const;  // lines joined with "\r\n"
     bool operator==(const Message&) const = default;

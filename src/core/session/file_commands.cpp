@@ -53,6 +53,9 @@ FileCommands::FileCommands(SegmentTable& table, const platform::AppFolder& folde
     // The open session is claimed, so a command run beside the window cannot
     // change it underneath (and the window waits for a command to finish).
     table_.setLocking(true);
+    // A session this user may not write still opens, to read, print or save
+    // under another name.
+    table_.setReadOnlyOpen(true);
 }
 
 PrepareContext FileCommands::softStart() {
@@ -105,6 +108,8 @@ void FileCommands::refreshCommands() {
 
 void FileCommands::closeDown() {
     table_.release();
+    // The session is settled: nothing is left to recover from the backup.
+    platform::removeFile(folder_.file(platform::names::kBackupNote));
     table_.clearDirty();
     table_.setMarks(1, 1);
     sessionShown_ = false;
@@ -113,19 +118,27 @@ void FileCommands::closeDown() {
 
 // ---- backup ----
 
-bool FileCommands::takeBackup(const fs::path& path) {
+bool FileCommands::takeBackup(const fs::path& path, const fs::path& working) {
+    const fs::path note = folder_.file(platform::names::kBackupNote);
     if (platform::copyAtomically(path, folder_.file(platform::names::kBackup))) {
         table_.setBackupSource(path);
+        // The next start finds the session this is the saved state of, should
+        // this program not close normally.
+        platform::writeTextAtomically(note, (working.empty() ? path : working).string() + "\n");
         return true;
     }
     // Whatever the backup holds now is no longer known to match this file.
     table_.setBackupSource({});
+    platform::removeFile(note);
     return false;
 }
 
 void FileCommands::revertFromBackup(const fs::path& working) {
     const fs::path backup = folder_.file(platform::names::kBackup);
     if (!samePath(table_.backupSource(), working) || !platform::fileExists(backup)) return;
+    // A file that holds its saved state already is left untouched (it may be
+    // one this user cannot write).
+    if (platform::readAll(backup) == platform::readAll(working)) return;
     platform::copyAtomically(backup, working);
 }
 
@@ -211,7 +224,7 @@ FileCommands::NewResult FileCommands::newSession(std::string_view typed) {
     const fs::path path = folder_.file(platform::names::kNewSession);
     const fs::path templ = folder_.file(platform::names::kTemplate);
     platform::removeFile(path);
-    takeBackup(templ);
+    takeBackup(templ, path);
     SegmentRecord record = defaultRecord();
     if (auto records = loadRecords(templ); records && !records->empty()) record = records->front();
     std::string error;
@@ -277,7 +290,7 @@ bool FileCommands::checkSessionToOpen(const std::string& path, const std::string
     }
     SessionFile probe;
     std::string error;
-    if (!probe.open(path, &error)) {
+    if (!probe.open(path, &error, true)) {
         showSystemError(error);
         return false;
     }
@@ -344,9 +357,17 @@ Outcome FileCommands::openPath(const fs::path& given) {
 
 // ---- Save, Save As ----
 
+bool FileCommands::ensureWritable() {
+    if (!table_.isOpen()) return false;
+    if (!table_.readOnly()) return true;
+    if (prompter_.show(messages::cannotWrite(table_.fileName())) != Answer::Yes) return false;
+    return saveAs() == Outcome::Done && table_.isOpen() && !table_.readOnly();
+}
+
 Outcome FileCommands::save() {
     if (!table_.isOpen()) return Outcome::Refused;
     if (isNewSession()) return saveAs();
+    if (table_.readOnly()) return ensureWritable() ? Outcome::Done : Outcome::Cancelled;
     if (!table_.prepareAll(softStart())) {
         showSystemError(platform::systemErrorText(EIO));
         return Outcome::Failed;
@@ -421,6 +442,17 @@ Outcome FileCommands::saveAs() {
     // The old file keeps its last saved state; the changes live on in the copy.
     revertFromBackup(old);
     return openAsWorking(path, name) ? Outcome::Done : Outcome::Failed;
+}
+
+Outcome FileCommands::openRecoveredNewSession(const fs::path& path) {
+    if (table_.isOpen() || path.empty()) return Outcome::Refused;
+    takeBackup(folder_.file(platform::names::kTemplate), path);
+    table_.setWorkingPath(path);
+    table_.setFileName(std::string(platform::names::kNewSession));
+    table_.selectOnly(1);
+    if (reopenWorking() != Outcome::Done) return Outcome::Failed;
+    table_.markDirty();
+    return saveAs();
 }
 
 // ---- Close, Exit ----

@@ -80,7 +80,15 @@ class FileCommands {
     Outcome reopenWorking(PrepareContext ctx = softStart());
 
     Outcome save();
+    // Before a change of the open session: a session this user may not write
+    // says so and offers Save As ("NAME cannot be written."). True when the
+    // session can be changed now.
+    bool ensureWritable();
     Outcome saveAs();
+    // Opens a new session kept from a program that did not close
+    // (StartupResult::unsavedNewSession) as unsaved work, and asks for its name
+    // as Save As does. Cancelled, it stays open, unsaved.
+    Outcome openRecoveredNewSession(const std::filesystem::path& path);
     Outcome close();
     Outcome renameFile();
     Outcome deleteFile();
@@ -129,7 +137,7 @@ class FileCommands {
     bool settleOpenSession(const std::string& title);
     void closeDown();
     void afterOpen();
-    bool takeBackup(const std::filesystem::path& path);
+    bool takeBackup(const std::filesystem::path& path, const std::filesystem::path& working = {});
     void revertFromBackup(const std::filesystem::path& working);
     bool openAsWorking(const std::filesystem::path& path, const std::string& fileName);
     bool reopenAsBefore(const std::filesystem::path& path);

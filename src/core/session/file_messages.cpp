@@ -3,6 +3,7 @@
 #include "platform/file_lock.h"
 
 namespace lumivex::session::messages {
+using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
 using platform::Message;
@@ -28,6 +29,13 @@ Message openElsewhere(const std::string& fileName) {
     return {"File in use", {platform::openElsewhereText(fileName)}, Buttons::Ok, Icon::Exclamation};
 }
 
+Message cannotWrite(const std::string& fileName) {
+    return {"File is read-only",
+            {fileName + " cannot be written.", "Save it under another name?"},
+            Buttons::YesNo,
+            Icon::Exclamation};
+}
+
 Message notASessionFile(const std::string& fileName) {
     return {"Open File",
             {"'" + fileName + "' is not a session file.", "Session files end in \".LX2\"."},
@@ -39,7 +47,8 @@ Message overwrite() {
     return {"",
             {"File already exists !", "Do you wish to overwrite it?"},
             Buttons::YesNo,
-            Icon::Question};
+            Icon::Question,
+            Answer::No};
 }
 
 Message selectedSessionMissing() {
@@ -74,7 +83,11 @@ Message cannotDeleteNew() {
 }
 
 Message reallyDelete() {
-    return {"", {"Do you really want to delete this file?"}, Buttons::YesNo, Icon::Question};
+    return {"",
+            {"Do you really want to delete this file?"},
+            Buttons::YesNo,
+            Icon::Question,
+            Answer::No};
 }
 
 Message unpackerMissing(const std::string& program) {

@@ -28,5 +28,7 @@ platform::Message unpackerFailed(const std::string& systemText);
 platform::Message notASessionFile(const std::string& fileName);
 // A session that another program (a window or a command) is changing.
 platform::Message openElsewhere(const std::string& fileName);
+// The first change of a session this user may not write.
+platform::Message cannotWrite(const std::string& fileName);
 
 }  // namespace lumivex::session::messages

@@ -84,7 +84,8 @@ platform::Message overwriteQuestion(const std::string& existing) {
     return {"",
             {"File already exists !", existing, "Do you wish to overwrite it?"},
             platform::Buttons::YesNoCancel,
-            platform::Icon::Question};
+            platform::Icon::Question,
+            platform::Answer::No};
 }
 
 platform::Message badOldLengthMessage() {

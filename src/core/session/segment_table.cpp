@@ -35,7 +35,7 @@ SegmentTable::OpenResult SegmentTable::open(const std::filesystem::path& path, s
     } else if (locking_) {
         lock_.follow(path);
     }
-    if (!file_.open(path, error)) return OpenResult::CannotOpen;
+    if (!file_.open(path, error, readOnlyOpen_)) return OpenResult::CannotOpen;
     if (!isValidSessionLength(file_.length())) {
         file_.close();
         count_ = 0;
@@ -95,8 +95,8 @@ std::optional<std::vector<SegmentRecord>> SegmentTable::readAll() const {
 }
 
 bool SegmentTable::replaceAll(const std::vector<SegmentRecord>& records, std::string* error) {
-    if (!file_.isOpen() || records.empty()) {
-        if (error) *error = platform::systemErrorText(EBADF);
+    if (!file_.isOpen() || records.empty() || file_.readOnly()) {
+        if (error) *error = platform::systemErrorText(file_.readOnly() ? EACCES : EBADF);
         return false;
     }
     const std::filesystem::path path = workingPath_;
@@ -125,6 +125,7 @@ bool SegmentTable::replaceAll(const std::vector<SegmentRecord>& records, std::st
 }
 
 bool SegmentTable::beginChange() {
+    if (file_.readOnly()) return false;
     auto records = file_.readAll();
     if (!records) return false;
     pending_ = std::move(*records);
@@ -152,6 +153,8 @@ Kind SegmentTable::kindOf(int n) const {
 }
 
 bool SegmentTable::prepareAll(PrepareContext ctx) {
+    // A file that cannot be written is shown as it stands.
+    if (file_.readOnly()) return true;
     auto records = readAll();
     if (!records) return false;
     ctx.count = static_cast<int>(records->size());

@@ -39,6 +39,11 @@ class SegmentTable {
         locking_ = on;
         lockWait_ = waitSeconds;
     }
+    // A file this user may not write opens for reading; every change of it
+    // is then refused (writeRefused()), so it is never half-written or
+    // replaced. Off: such a file does not open.
+    void setReadOnlyOpen(bool on) { readOnlyOpen_ = on; }
+    bool readOnly() const { return file_.readOnly(); }
     // Whether another program is changing the file at `path` (never this table).
     bool claimedElsewhere(const std::filesystem::path& path) const;
     bool isOpen() const { return file_.isOpen(); }
@@ -127,6 +132,7 @@ class SegmentTable {
     int count_ = 0;
     platform::FileLock lock_;
     bool locking_ = false;
+    bool readOnlyOpen_ = false;
     double lockWait_ = 1.0;
     std::optional<std::vector<SegmentRecord>> pending_;
     int current_ = 1;

@@ -15,7 +15,7 @@ SessionFile::~SessionFile() {
 }
 
 SessionFile::SessionFile(SessionFile&& other) noexcept
-    : file_(other.file_), path_(std::move(other.path_)) {
+    : file_(other.file_), path_(std::move(other.path_)), readOnly_(other.readOnly_) {
     other.file_ = nullptr;
 }
 
@@ -24,14 +24,21 @@ SessionFile& SessionFile::operator=(SessionFile&& other) noexcept {
         close();
         file_ = other.file_;
         path_ = std::move(other.path_);
+        readOnly_ = other.readOnly_;
         other.file_ = nullptr;
     }
     return *this;
 }
 
-bool SessionFile::open(const fs::path& path, std::string* error) {
+bool SessionFile::open(const fs::path& path, std::string* error, bool readOnlyToo) {
     close();
     file_ = std::fopen(path.string().c_str(), "r+b");
+    if (!file_ && readOnlyToo && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        const int writeError = errno;
+        file_ = std::fopen(path.string().c_str(), "rb");
+        readOnly_ = file_ != nullptr;
+        if (!file_) errno = writeError;
+    }
     if (!file_) {
         if (error) *error = platform::systemErrorText(errno);
         return false;
@@ -69,6 +76,7 @@ bool SessionFile::create(const fs::path& path, std::string* error) {
 void SessionFile::close() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
+    readOnly_ = false;
 }
 
 std::uintmax_t SessionFile::length() const {
@@ -88,7 +96,7 @@ std::optional<SegmentRecord> SessionFile::read(int n) const {
 }
 
 bool SessionFile::write(int n, const SegmentRecord& record) {
-    if (!file_ || n < 1) return false;
+    if (!file_ || readOnly_ || n < 1) return false;
     if (std::fseek(file_, static_cast<long>(n - 1) * static_cast<long>(kRecordSize), SEEK_SET) != 0)
         return false;
     auto buf = encodeRecord(record);
@@ -107,7 +115,7 @@ std::optional<std::vector<SegmentRecord>> SessionFile::readAll() const {
 }
 
 bool SessionFile::writeAll(const std::vector<SegmentRecord>& records) {
-    if (!file_) return false;
+    if (!file_ || readOnly_) return false;
     auto bytes = encodeRecords(records);
     if (std::fseek(file_, 0, SEEK_SET) != 0) return false;
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();

@@ -22,12 +22,16 @@ class SessionFile {
     SessionFile(SessionFile&& other) noexcept;
     SessionFile& operator=(SessionFile&& other) noexcept;
 
-    // Opens an existing file for reading and writing.
-    bool open(const std::filesystem::path& path, std::string* error = nullptr);
+    // Opens an existing file for reading and writing; with `readOnlyToo`, a
+    // file this user may not write (or on a read-only disk) is opened for
+    // reading, and every write to it fails.
+    bool open(const std::filesystem::path& path, std::string* error = nullptr,
+              bool readOnlyToo = false);
     // Creates a new file in place of whatever had the name, and opens it.
     bool create(const std::filesystem::path& path, std::string* error = nullptr);
     void close();
     bool isOpen() const { return file_ != nullptr; }
+    bool readOnly() const { return readOnly_; }
     const std::filesystem::path& path() const { return path_; }
 
     std::uintmax_t length() const;
@@ -43,6 +47,7 @@ class SessionFile {
   private:
     std::FILE* file_ = nullptr;
     std::filesystem::path path_;
+    bool readOnly_ = false;
 };
 
 // Reads every record of a session file without keeping it open.

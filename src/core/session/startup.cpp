@@ -49,9 +49,11 @@ StartupResult startUp(const platform::AppFolder& folder, platform::Prompter& pro
             {"", {std::string(" ") + kAppTitle + " is already running."}, Buttons::Ok, Icon::None});
         return result;
     }
+    result.unsavedNewSession = recoverUnclosedSession(folder, prompter);
     writeTemplate(folder);
 
     std::error_code ec;
+    platform::removeFile(folder.file(platform::names::kBackupNote));
     fs::remove(folder.file(platform::names::kBackup), ec);
     if (ec && ec != std::errc::no_such_file_or_directory) {
         prompter.show({"", {ec.message()}, Buttons::Ok, Icon::None});
@@ -61,9 +63,41 @@ StartupResult startUp(const platform::AppFolder& folder, platform::Prompter& pro
     return result;
 }
 
+fs::path recoverUnclosedSession(const platform::AppFolder& folder, platform::Prompter& prompter) {
+    const fs::path backup = folder.file(platform::names::kBackup);
+    auto note = platform::readAll(folder.file(platform::names::kBackupNote));
+    if (!note || !platform::fileExists(backup)) return {};
+    std::string text(note->begin(), note->end());
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    if (text.empty()) return {};
+    const fs::path working(text);
+    auto saved = platform::readAll(backup);
+    auto now = platform::readAll(working);
+    if (!saved || (now && *now == *saved)) return {};
+    const std::string name = working.filename().string();
+    const bool isNew = platform::iequals(name, platform::names::kNewSession);
+    if (isNew && !now) return {};
+    const Answer a =
+        prompter.show({kAppTitle,
+                       {name + " was not closed normally.",
+                        isNew ? "Save it under a name?" : "Restore its last saved state?"},
+                       Buttons::YesNo,
+                       Icon::Question,
+                       Answer::Yes});
+    if (a != Answer::Yes) return {};
+    if (isNew) return working;
+    std::string error;
+    if (!platform::copyAtomically(backup, working, &error)) {
+        prompter.show({kAppTitle, {name + ": " + error}, Buttons::Ok, Icon::Exclamation});
+    }
+    return {};
+}
+
 void removeScratchFiles(const platform::AppFolder& folder) {
     using namespace platform::names;
-    for (auto name : {kTempAlbum, kBackup, kNewSession, kClipboard, kIntBuffer, kTempPaste}) {
+    for (auto name :
+         {kTempAlbum, kBackup, kBackupNote, kNewSession, kClipboard, kIntBuffer, kTempPaste}) {
         platform::removeFile(folder.file(name));
     }
 }

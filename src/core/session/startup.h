@@ -16,7 +16,19 @@ struct StartupResult {
     bool proceed = false;  // false: another copy runs, end the program
     Settings settings;
     bool settingsCreated = false;
+    // A new session (New.LX2) left with changes by a program that did not
+    // close; the host opens it and asks for a name (openRecoveredNewSession).
+    std::filesystem::path unsavedNewSession;
 };
+
+// Before the backup is removed at start-up: when the last program did not
+// close (the backup and its note are still there) and the session it had open
+// differs from its last saved state, asks "NAME was not closed normally." /
+// "Restore its last saved state?" (Yes, the default, puts the backup back). A
+// changed new session is kept for the host to save under a name (its path is
+// returned). The backup itself is left for startUp to remove.
+std::filesystem::path recoverUnclosedSession(const platform::AppFolder& folder,
+                                             platform::Prompter& prompter);
 
 // Start-up in its order: the single-instance refusal, the template segment
 // file, the backup removal, the settings file (created with its message at a

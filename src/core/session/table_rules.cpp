@@ -122,7 +122,11 @@ Message pasteLimit() {
 }
 
 Message deleteQuestion() {
-    return {"", {"Do you really want to delete this segment?"}, Buttons::YesNo, Icon::Exclamation};
+    return {"",
+            {"Do you really want to delete this segment?"},
+            Buttons::YesNo,
+            Icon::Exclamation,
+            platform::Answer::No};
 }
 }  // namespace messages
 

@@ -50,10 +50,14 @@ int pointValue(double mixed, double factor, int offset) {
     return static_cast<int>(v) + offset;
 }
 
-bool allZero(const WaveSettings& settings) {
+}  // namespace
+
+bool allAmplitudesZero(const WaveSettings& settings) {
     return std::all_of(settings.components.begin(), settings.components.end(),
                        [](const WaveComponent& c) { return c.amplitude <= 0; });
 }
+
+namespace {
 
 // The running state of one generation.
 struct Search {
@@ -162,7 +166,7 @@ std::array<int, kTablePoints> passValues(const WaveSettings& settings, int cycle
 }
 
 std::variant<Generation, platform::Message> generate(const WaveSettings& settings) {
-    if (allZero(settings)) return allAmplitudesZeroMessage();
+    if (allAmplitudesZero(settings)) return allAmplitudesZeroMessage();
     const int cycles = effectiveCycles(settings.cycles);
     // The waveform does not depend on the factor or the offset, so it is
     // mixed once and each pass only scales it.

@@ -76,6 +76,9 @@ double effectiveFactor(double typed);
 double shapeValue(WaveShape shape, double x);
 
 platform::Message allAmplitudesZeroMessage();
+// Whether every component is silent: then no table is made, and none may be
+// saved or sent in its name.
+bool allAmplitudesZero(const WaveSettings& settings);
 
 // The factor as the box shows it (".6", "2.2").
 std::string factorText(double factor);

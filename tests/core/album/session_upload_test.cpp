@@ -63,12 +63,14 @@ TEST(SessionUpload, RecordsArePreparedAndWrittenBackInPlace) {
 }
 
 TEST(SessionUpload, ImageComesFromTheRecordsInMemory) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
     UploadRig rig;
     std::vector<session::SegmentRecord> records = {testing::regular(), testing::regular()};
     records[1].Codes[7] = 0x40;
     session::saveRecords(rig.user / "a.LX2", records);
-    fs::permissions(rig.user / "a.LX2", fs::perms::owner_read);
+    // The prepared records cannot be written back (not even by root): what is
+    // sent must come from memory, not from the file read again.
+    testing::UnwritableFile unwritable(rig.user / "a.LX2");
+    ASSERT_TRUE(unwritable.works());
     rig.album.add("a.LX2", rig.user);
     rig.send(Area::Primary);
     auto f = rig.frames();

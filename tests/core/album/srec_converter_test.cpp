@@ -199,6 +199,9 @@ TEST(SrecConverter, FaultsAbortWithTheirMessage) {
         {"an odd digit", file({odd}), kTrailing},
         {"a line too short for an address", file({s1(0x8000, {1}), "S105"}), kShortLine},
         {"a first line too short", kHead + "\r\nS1038000\r\n", kShortLine},
+        // Nine characters: an address but no room for the checksum.
+        {"a first line one short", kHead + "\r\nS10380000\r\n", kShortLine},
+        {"a later line one short", file({s1(0x8000, {1}), "S10380010"}), kShortLine},
         {"a count record", file({s1(0x8000, {1}), "S5030001FB"}), kUnknownLine},
         {"an empty line", file({s1(0x8000, {1}), ""}), kUnknownLine},
     };

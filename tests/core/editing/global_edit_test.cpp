@@ -126,16 +126,25 @@ TEST_F(GlobalEdit, GlobalModeFollowsTheHeadingAndEndsOnAnotherClick) {
     mode.tick();
     EXPECT_NE(mode.headingMarked(), marked);
 
+    // The editor shows segment 1, outside the range: it keeps its own value,
+    // so the next store of the editor cannot carry the range's into it.
+    ASSERT_EQ(table.current(), 1);
     EXPECT_TRUE(mode.valueChanged(editor, table, 420));
-    EXPECT_EQ(editor.label(kStartPitch), "420");
+    EXPECT_EQ(editor.label(kStartPitch), "150");
     auto after = records();
     EXPECT_EQ(after[0].StartPitch, 150);
     EXPECT_EQ(after[1].StartPitch, 420);
     EXPECT_EQ(after[2].StartPitch, 420);
+    // Inside the range the editor follows.
+    table.setCurrent(2);
+    ASSERT_TRUE(editor.load(records()[1]));
+    EXPECT_TRUE(mode.valueChanged(editor, table, 430));
+    EXPECT_EQ(editor.label(kStartPitch), "430");
+    EXPECT_EQ(records()[1].StartPitch, 430);
 
     mode.end();
     EXPECT_FALSE(mode.valueChanged(editor, table, 500));
-    EXPECT_EQ(records()[1].StartPitch, 420);
+    EXPECT_EQ(records()[1].StartPitch, 430);
     mode.tick();
     EXPECT_FALSE(mode.headingMarked());
 }

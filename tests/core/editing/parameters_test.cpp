@@ -48,13 +48,30 @@ TEST(SliderText, ValuesBecomeLabelsAndBack) {
 }
 
 TEST(LabelCorrection, OutOfRangeTextsBecomeTheirBound) {
-    EXPECT_EQ(correctLabel(kStartFreq1, "51"), "50");
-    EXPECT_EQ(correctLabel(kStartFreq1, "0.2"), "0.5");
-    EXPECT_EQ(correctLabel(kStartBrite2, "16"), "15");
-    EXPECT_EQ(correctLabel(kFinPitch, "700"), "600");
-    EXPECT_EQ(correctLabel(kFinPitch, "30"), "40");
-    EXPECT_EQ(correctLabel(kTime, "15"), "0:10.0");
-    EXPECT_EQ(correctLabel(kTime, "0:15.0"), "0:15.0");
+    struct Case {
+        int param;
+        const char* text;
+        const char* corrected;
+    };
+    // Every type just past each bound, and at it (a bound is a value of its own).
+    for (Case c : {Case{kStartFreq1, "51", "50"},
+                   {kStartFreq1, "50", "50"},
+                   {kStartFreq1, "0.2", "0.5"},
+                   {kFinFreq2, "0.4", "0.5"},
+                   {kFinFreq2, "0.5", "0.5"},
+                   {kStartBrite2, "16", "15"},
+                   {kStartBrite2, "15", "15"},
+                   {kFinBrite1, "0", "0"},
+                   {kFinBrite1, "-1", "0"},
+                   {kFinPitch, "700", "600"},
+                   {kFinPitch, "600", "600"},
+                   {kStartPitch, "40", "40"},
+                   {kFinPitch, "30", "40"},
+                   {kStartPitch, "39", "40"},
+                   {kTime, "15", "0:10.0"},
+                   {kTime, "0:15.0", "0:15.0"}}) {
+        EXPECT_EQ(correctLabel(c.param, c.text), c.corrected) << c.param << " " << c.text;
+    }
 }
 
 TEST(ModifierSteps, EachParameterHasItsTable) {
@@ -96,6 +113,23 @@ TEST(RightClickJump, EndsAndSnappedMiddle) {
     EXPECT_EQ(rightClickJump(5, 12000, 2300, 100, 196), 5);
     EXPECT_EQ(rightClickJump(0, 15, 1000, 5, 700), 15);  // 12.8 -> 13, snapped up
     EXPECT_EQ(rightClickJump(0, 15, 1000, 5, 600), 10);
+    // Near both ends of the span (width - 410 twips between 195 and width - 215),
+    // with a step of 1 so that the span alone decides.
+    struct Case {
+        int min, max, width;
+        double x;
+        int value;
+    };
+    for (Case c : {Case{5, 500, 1500, 194.9, 5},
+                   {5, 500, 1500, 195, 5},
+                   {5, 500, 1500, 300, 53},    // 5 + 105 * 495 / 1090 = 52.68
+                   {5, 500, 1500, 1200, 461},  // 5 + 1005 * 495 / 1090 = 461.39
+                   {5, 500, 1500, 1285, 500},  // the last point of the span
+                   {5, 500, 1500, 1285.1, 500},
+                   {40, 600, 1750, 1500, 585},  // 40 + 1305 * 560 / 1340 = 585.37
+                   {0, 15, 1000, 250, 1}}) {    // 55 * 15 / 590 = 1.40
+        EXPECT_EQ(rightClickJump(c.min, c.max, c.width, 1, c.x), c.value) << c.x;
+    }
 }
 
 TEST(TypedValue, BuildsANumberAndAppliesOnEnter) {

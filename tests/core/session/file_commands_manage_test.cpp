@@ -159,10 +159,12 @@ TEST_F(FileCommandsTest, DeleteAsksAndRefreshesTheList) {
     EXPECT_EQ(s.pattern, "*.LX2;*.lmx;*.lal;*.LA2;*.lts;*.snd");
     EXPECT_EQ(s.name, std::optional<std::string>(table.fileName()));
 
-    EXPECT_EQ(
-        prompter.shown()[0],
-        (platform::Message{
-            "", {"Do you really want to delete this file?"}, Buttons::YesNo, Icon::Question}));
+    EXPECT_EQ(prompter.shown()[0], (platform::Message{"",
+                                                      {"Do you really want to delete this file?"},
+                                                      Buttons::YesNo,
+                                                      Icon::Question,
+                                                      // Enter keeps the file.
+                                                      platform::Answer::No}));
     EXPECT_TRUE(fs::exists(doc("a.LX2")));
     EXPECT_FALSE(fs::exists(doc("b.LX2")));
     const ChooserReply& r = chooser.replies.back();

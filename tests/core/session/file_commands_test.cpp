@@ -349,7 +349,8 @@ TEST_F(FileCommandsTest, SaveAsRefusesTheReservedNameAndAsksBeforeOverwriting) {
               (platform::Message{"",
                                  {"File already exists !", "Do you wish to overwrite it?"},
                                  Buttons::YesNo,
-                                 Icon::Question}));
+                                 Icon::Question,
+                                 Answer::No}));  // Enter keeps the file
     EXPECT_EQ(table.count(), 3);
     EXPECT_EQ(table.fileName(), "there.LX2");
     EXPECT_EQ(pitchIn(doc("there.LX2")), 400);
@@ -442,6 +443,27 @@ TEST_F(FileCommandsTest, TheBackupOnlyRevertsTheFileItWasTakenFrom) {
     EXPECT_EQ(cmds.close(), Outcome::Done);
     EXPECT_EQ(pitchIn(doc("mine.LX2")), 400);
     EXPECT_EQ(loadRecords(doc("mine.LX2"))->size(), 3u);
+}
+
+// A Save whose backup copy fails leaves no backup that claims to be of this
+// file: a later "No" keeps what was saved instead of going back further.
+TEST_F(FileCommandsTest, AFailedBackupCopyIsNeverRevertedTo) {
+    openNamed("mine.LX2");
+    const auto asOpened = testing::readBytes(app("Backup.bak"));
+    edit(1, 400);
+    // The copy cannot be put in place: a folder holds the backup's name.
+    std::filesystem::remove(app("Backup.bak"));
+    std::filesystem::create_directories(app("Backup.bak") / "in the way");
+    ASSERT_EQ(cmds.save(), Outcome::Done);
+    EXPECT_TRUE(table.backupSource().empty());
+    // The stale copy of the file as opened turns up again.
+    std::filesystem::remove_all(app("Backup.bak"));
+    testing::writeBytes(app("Backup.bak"), asOpened);
+
+    edit(2, 500);
+    prompter.answer(Answer::No);
+    ASSERT_EQ(cmds.close(), Outcome::Done);
+    EXPECT_EQ(pitchIn(doc("mine.LX2"), 1), 400);
 }
 
 TEST_F(FileCommandsTest, ASessionNamedNewLx2ElsewhereIsANamedSession) {
