@@ -313,6 +313,13 @@ void EditorPanel::commitTypedValue() {
 bool EditorPanel::sliderKey(QKeyEvent* e) {
     const QString text = e->text();
     const int key = e->key();
+    const bool letter = key >= Qt::Key_A && key <= Qt::Key_Z &&
+                        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool modifierOnly = key == Qt::Key_Shift || key == Qt::Key_Control ||
+                              key == Qt::Key_Alt || key == Qt::Key_Meta ||
+                              key == Qt::Key_CapsLock || key == Qt::Key_AltGr;
+    // Any other key (a digit, the point, an arrow) empties the engineering code.
+    if (!letter && !modifierOnly) emit letterTyped('\0');
     if ((key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Period || key == Qt::Key_Comma ||
         key == Qt::Key_Backspace) {
         char c = key == Qt::Key_Backspace ? '\b'
@@ -331,8 +338,7 @@ bool EditorPanel::sliderKey(QKeyEvent* e) {
         commitTypedValue();
         return true;
     }
-    if (key >= Qt::Key_A && key <= Qt::Key_Z &&
-        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (letter) {
         emit letterTyped(static_cast<char>(key));
         return true;
     }
@@ -341,6 +347,19 @@ bool EditorPanel::sliderKey(QKeyEvent* e) {
 
 bool EditorPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == slider_) {
+        // While a value is being typed, Delete clears it (as Esc) instead of
+        // reaching the Delete Segment command: the key goes to the slider.
+        if (event->type() == QEvent::ShortcutOverride && editor_.typed().visible() &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && editor_.typed().visible() &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
+            editor_.typed().escape();
+            showTyped();
+            return true;
+        }
         if (event->type() == QEvent::KeyPress) return sliderKey(static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::MouseButtonPress) {
             auto* m = static_cast<QMouseEvent*>(event);

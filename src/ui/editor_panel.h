@@ -49,6 +49,8 @@ class EditorPanel : public QFrame {
     void headingClicked(int param);
     void sliderMoved(int value);
     void typedValueEntered(int value);
+    // A key typed on the slider: a letter, or 0 for any other key (it empties
+    // the engineering code).
     void letterTyped(char letter);
     void boxClicked(int box, bool checked);
     void boxRightClicked(int box);

@@ -251,7 +251,7 @@ std::optional<SegmentRecord> newSegmentBefore(const std::vector<SegmentRecord>& 
 Outcome insertSegment(TableHost& h) {
     SegmentTable& t = h.table;
     t.normalise();
-    if (exceedsLimit(t, 1)) return refuse(h, messages::pasteLimit());
+    if (exceedsLimit(t, 1)) return refuse(h, messages::insertLimit());
     auto records = readTable(h);
     if (!records) return Outcome::Failed;
     int p = t.current();

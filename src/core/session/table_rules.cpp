@@ -121,6 +121,11 @@ Message pasteLimit() {
              "Maximum number of segmnets = " + std::string(" ") + std::to_string(kMaxSegments)});
 }
 
+Message insertLimit() {
+    return error("", {"Cannot insert another segment",
+                      "Maximum number of segments = " + std::to_string(kMaxSegments)});
+}
+
 Message deleteQuestion() {
     return {"",
             {"Do you really want to delete this segment?"},

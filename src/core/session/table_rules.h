@@ -55,6 +55,8 @@ platform::Message deletionError(int number);   // 1..6
 platform::Message insertionError(int number);  // 1..3
 platform::Message markingError();
 platform::Message insertRowError();
+// Insert Segment on a full session (a paste has its own message).
+platform::Message insertLimit();
 platform::Message pasteLimit();
 platform::Message deleteQuestion();
 }  // namespace messages

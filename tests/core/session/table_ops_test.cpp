@@ -224,7 +224,9 @@ TEST_F(TableOps, InsertSegmentRefusals) {
     openFile(5);
     before = testing::readBytes(file);
     expectRefused(insertSegment(host), "", before, {5, 5}, false);
-    EXPECT_EQ(prompter.last().lines.front(), "Cannot Paste so many segments");
+    // Insert speaks of inserting, not of Paste.
+    EXPECT_EQ(prompter.last().text(),
+              "Cannot insert another segment\r\nMaximum number of segments = 500");
 }
 
 TEST_F(TableOps, InsertPreparedSpecialSegments) {
