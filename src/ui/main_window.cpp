@@ -17,6 +17,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "about_window.h"
@@ -39,24 +40,31 @@
 
 namespace lumivex::ui {
 namespace {
+// The toolbar's buttons. Where a button runs a menu command under the same
+// conditions it stands over that command's action; the others have actions
+// of their own, as they stay available while their menu commands are not
+// (Close, Save, Insert and Delete with nothing to act on answer as the
+// commands do, and the conversion of old sessions needs no open session).
 struct ToolbarSpec {
     const char* caption;
     const char* tip;
+    const char* action;  // the menu command's, or the toolbar's own
 };
 const ToolbarSpec kToolbar[12] = {
-    {"Close File", "Close current session file"},
-    {"Open File", "Open existing session file"},
-    {"Save File", "Save current session file"},
-    {"Insert Segment", "Insert a segment into session file"},
-    {"Delete Segment", "Delete segment from session file"},
-    {"Update Code", "Update Lumivex code"},
-    {"Session Mangr.", "Send session data to Lumivex"},
-    {"Sound Files", "Open sound table editor"},
-    {"Edit Aux Segment", ""},
-    {"New File", "Create a new session file"},
-    {"Convert Ses Files", "Convert old session files to new format"},
-    {"View Realtime", "Click for realtime viewing of editor data"},
+    {"Close File", "Close current session file", "tbrClose"},
+    {"Open File", "Open existing session file", "mnuOpen"},
+    {"Save File", "Save current session file", "tbrSave"},
+    {"Insert Segment", "Insert a segment into session file", "tbrInsert"},
+    {"Delete Segment", "Delete segment from session file", "tbrDelete"},
+    {"Update Code", "Update Lumivex code", "mnuUpLoadData"},
+    {"Session Mangr.", "Send session data to Lumivex", "mnuSeshnUtes"},
+    {"Sound Files", "Open sound table editor", "mnuSoundTables"},
+    {"Edit Aux Segment", "", "mnuBiofeedback"},
+    {"New File", "Create a new session file", "tbrNew"},
+    {"Convert Ses Files", "Convert old session files to new format", "tbrConvert"},
+    {"View Realtime", "Click for realtime viewing of editor data", "mnuViewRealTime"},
 };
+
 }  // namespace
 
 MainWindow::MainWindow(AppContext& app, QWidget* parent)
@@ -84,6 +92,7 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent)
     auto* outerLayout = new QVBoxLayout(outer);
     outerLayout->setContentsMargins(9, 6, 9, 0);
     outerLayout->setSpacing(0);
+    buildMenus();
     buildToolbar(outerLayout);
     auto* central = new QWidget(this);
     central_ = central;
@@ -142,7 +151,7 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent)
     setCentralWidget(outer);
     // Whenever a panel comes or goes, the table's rows follow the room left.
     central->installEventFilter(this);
-    buildMenus();
+    applyEngineeringMode(false);
 
     connect(openNew_, &OpenNewPanel::accepted, this, [this](const QString&) { cmdNew(); });
     connect(boundaries_, &BoundariesPanel::accepted, this, &MainWindow::applyBoundaries);
@@ -163,7 +172,7 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent)
     // Room for the table, the editor and the time panel without scrolling.
     gridFrame_->show();
     editorPanel_->show();
-    const QSize bar = toolbar_[0]->parentWidget()->sizeHint();
+    const QSize bar = toolbar_->sizeHint();
     QSize wanted(std::max(central->sizeHint().width(), bar.width()) + 24,
                  central->sizeHint().height() + menuBar()->sizeHint().height() + bar.height() + 30);
     gridFrame_->hide();
@@ -186,18 +195,27 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::buildToolbar(QVBoxLayout* into) {
-    auto* bar = new QFrame(this);
-    bar->setObjectName("fraFakeToolBar");
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(3);
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName("fraFakeToolBar");
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
+    toolbar_->layout()->setContentsMargins(0, 0, 0, 0);
+    toolbar_->layout()->setSpacing(3);
     for (int i = 0; i < 12; ++i) {
-        auto* b = new ToolbarButton(i, tr(kToolbar[i].caption), tr(kToolbar[i].tip), bar);
-        connect(b, &ToolbarButton::clicked, this, &MainWindow::toolbarClick);
-        toolbar_[i] = b;
-        row->addWidget(b);
+        QAction* a = action(kToolbar[i].action);
+        if (!a) {
+            a = new QAction(this);
+            a->setObjectName(kToolbar[i].action);
+            actions_[kToolbar[i].action] = a;
+        }
+        setToolbarCaption(a, tr(kToolbar[i].caption), tr(kToolbar[i].tip));
+        auto* b = new ToolbarButton(i, a, toolbar_);
+        connect(b, &ToolbarButton::clickedWith, this, &MainWindow::toolbarClick);
+        buttons_[i] = b;
+        toolbar_->addWidget(b);
     }
-    into->addWidget(bar);
+    into->addWidget(toolbar_);
 }
 
 void MainWindow::buildSessionArea(QVBoxLayout* into) {
@@ -331,7 +349,7 @@ int MainWindow::neededHeight() const {
     // Size hints follow what was just shown or resized only once the layouts
     // have had their requests.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    return menuBar()->sizeHint().height() + toolbar_[0]->parentWidget()->sizeHint().height() +
+    return menuBar()->sizeHint().height() + toolbar_->sizeHint().height() +
            central_->sizeHint().height() + 30;
 }
 
@@ -453,20 +471,17 @@ void MainWindow::buildMenus() {
     QMenu* rev = help->addMenu(tr("&Revision Documentation"));
     addCommand(rev, "mnuRevEditor", tr("&Windows Session Editor"), &MainWindow::cmdRevEditor);
     addCommand(rev, "mnuRevOS", tr("&Lumivex OS Code"), &MainWindow::cmdRevOS);
-
-    applyEngineeringMode(false);
 }
 
 void MainWindow::applyEngineeringMode(bool on) {
     engineering_ = on;
-    toolbar_[10]->setText(on ? tr("Convert SX file") : tr("Convert Ses Files"));
-    toolbar_[10]->setToolTip(on ? tr("Convert SX files to LTS format")
-                                : tr("Convert old session files to new format"));
+    setToolbarCaption(
+        action("tbrConvert"), on ? tr("Convert SX file") : tr("Convert Ses Files"),
+        on ? tr("Convert SX files to LTS format") : tr("Convert old session files to new format"));
     for (const char* name : {"mnuConvSX", "mnuSeshnIncFile", "mnuViewADC", "mnuViewCode"}) {
         action(name)->setVisible(on);
     }
-    action("mnuConvSX")->setEnabled(on);
-    action("mnuSeshnIncFile")->setEnabled(on);
+    updateCommandStates();
 }
 
 void MainWindow::onLetter(char letter) {

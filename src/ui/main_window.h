@@ -17,6 +17,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QSlider;
+class QToolBar;
 class QSpinBox;
 class QFrame;
 class QProgressBar;
@@ -63,7 +64,7 @@ class MainWindow : public QMainWindow {
 
     // Named commands, for the toolbar and for tests.
     QAction* action(const QString& objectName) const;
-    ToolbarButton* toolbarButton(int index) const { return toolbar_[index]; }
+    ToolbarButton* toolbarButton(int index) const { return buttons_[index]; }
     SessionGrid* grid() const { return grid_; }
     QSlider* segmentSelector() const { return vslider_; }
     EditorPanel* editorPanel() const { return editorPanel_; }
@@ -109,7 +110,12 @@ class MainWindow : public QMainWindow {
     QAction* addCommand(QMenu* menu, const QString& name, const QString& caption,
                         void (MainWindow::*slot)() = nullptr);
     void applyEngineeringMode(bool on);
+    // The one place where every command's enabled state is computed, for the
+    // menus and the toolbar alike: from the session's file commands, the
+    // table, the clipboard, the port's lock-out and the engineering mode.
     void updateCommandStates();
+    // The command states, the run buttons and the session's name as the table stands.
+    void showSessionState();
     // Shows what a file command left: the session or an empty window.
     void afterFileCommand();
 
@@ -197,7 +203,8 @@ class MainWindow : public QMainWindow {
     link::DeviceLink* const device_;
     editing::SegmentEditor editor_;
     editing::EngineeringKeys engineeringKeys_;
-    std::array<ToolbarButton*, 12> toolbar_{};
+    QToolBar* toolbar_ = nullptr;
+    std::array<ToolbarButton*, 12> buttons_{};
     std::map<QString, QAction*> actions_;
     QFrame* gridFrame_ = nullptr;
     QWidget* central_ = nullptr;

@@ -29,11 +29,10 @@ void MainWindow::setRealTimeViewing(bool on) {
         device_->link.setCommSpeed(link::kRealTimeSpeed);
         if (!device_->runner.setViewing(true))
             return;  // the port could not be opened; told already
-        toolbar_[11]->setText(tr("Port Open"));
-        toolbar_[11]->setToolTip(tr("Click to stop real time viewing"));
-        toolbar_[11]->setStyleSheet(toolbar_[11]->styleSheet() +
-                                    "QLabel { background: #3cb043; color: black; }");
-        action("mnuViewRealTime")->setText(tr("Disable Realtime Viewing"));
+        QAction* view = action("mnuViewRealTime");
+        view->setText(tr("Disable Realtime Viewing"));
+        setToolbarCaption(view, tr("Port Open"), tr("Click to stop real time viewing"));
+        buttons_[11]->setLive(true);
         const bool table = gridFrame_->isVisible();
         editorPanel_->runButton(0)->setVisible(table);
         editorPanel_->runButton(1)->setVisible(table);
@@ -48,12 +47,11 @@ void MainWindow::setRealTimeViewing(bool on) {
         }
     } else {
         device_->runner.setViewing(false);
-        toolbar_[11]->setText(tr("View Realtime"));
-        toolbar_[11]->setToolTip(tr("Click for realtime viewing of editor data"));
-        QString sheet = toolbar_[11]->styleSheet();
-        sheet.remove("QLabel { background: #3cb043; color: black; }");
-        toolbar_[11]->setStyleSheet(sheet);
-        action("mnuViewRealTime")->setText(tr("View &Real Time Updates"));
+        QAction* view = action("mnuViewRealTime");
+        view->setText(tr("View &Real Time Updates"));
+        setToolbarCaption(view, tr("View Realtime"),
+                          tr("Click for realtime viewing of editor data"));
+        buttons_[11]->setLive(false);
         for (int i = 0; i < 4; ++i)
             editorPanel_->runButton(i)->setVisible(false);
     }
@@ -98,14 +96,7 @@ void MainWindow::showRunView() {
 }
 
 void MainWindow::applyLockout() {
-    const link::Lockout l = device_->link.lockout();
-    for (const char* name : {"mnuSetCommPort", "mnuSeshnUtes", "mnuUpLoadData", "mnuSoundTables"}) {
-        action(name)->setEnabled(!l.portCommands);
-    }
-    for (int i : {5, 6, 7})
-        toolbar_[i]->setEnabled(!l.portCommands);
-    action("mnuViewRealTime")->setEnabled(!l.realTimeViewing);
-    toolbar_[11]->setEnabled(!l.realTimeViewing);
+    updateCommandStates();
 }
 
 void MainWindow::afterPortLost() {

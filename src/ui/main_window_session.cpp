@@ -65,7 +65,7 @@ void MainWindow::showSession() {
     status_->setText(QString());
     selectSegment(t.current(), false);
     refreshMarks();
-    updateCommandStates();
+    showSessionState();
     fitToScreen();
 }
 
@@ -92,7 +92,7 @@ void MainWindow::hideSession() {
     totalTime_->setText("00:00:00");
     selectedTime_->setText("00:00:00");
     status_->setText(tr("No session open. Use File > New or File > Open."));
-    updateCommandStates();
+    showSessionState();
 }
 
 void MainWindow::selectSegment(int segment, bool setMarks) {
@@ -153,7 +153,7 @@ void MainWindow::storeEditor() {
     if (!r || !r->isRegular()) return;
     if (t.store(t.current(), editor_.store(t.count()))) {
         grid_->refresh();
-        updateCommandStates();
+        showSessionState();
     }
     refreshTimes();
     refreshCodeView();
@@ -257,6 +257,7 @@ void MainWindow::onTableClicked(int table) {
 void MainWindow::updateCommandStates() {
     const session::CommandState& c = files_->commands();
     const bool open = app_.table.isOpen();
+    const link::Lockout lockout = device_->link.lockout();
     const std::pair<const char*, bool> states[] = {
         {"mnuSave", c.save},
         {"mnuSaveAs", c.saveAs},
@@ -272,10 +273,30 @@ void MainWindow::updateCommandStates() {
         {"mnuOpen", c.open},
         {"mnuUnzip", c.unzip},
         {"mnuNew", c.newSession},
-        {"mnuPaste", open && clipboardHasRecords()}};
+        {"mnuPaste", open && clipboardHasRecords()},
+        // Commands that use the port wait while it is held open for another.
+        {"mnuSetCommPort", !lockout.portCommands},
+        {"mnuSeshnUtes", !lockout.portCommands},
+        {"mnuUpLoadData", !lockout.portCommands},
+        {"mnuSoundTables", !lockout.portCommands},
+        {"mnuViewRealTime", !lockout.realTimeViewing},
+        {"mnuConvSX", engineering_},
+        {"mnuSeshnIncFile", engineering_},
+        // The toolbar's own commands are always there to click.
+        {"tbrClose", true},
+        {"tbrSave", true},
+        {"tbrInsert", true},
+        {"tbrDelete", true},
+        {"tbrNew", true},
+        {"tbrConvert", true}};
     for (const auto& [name, on] : states) {
         if (QAction* a = action(name)) a->setEnabled(on);
     }
+}
+
+void MainWindow::showSessionState() {
+    updateCommandStates();
+    const bool open = app_.table.isOpen();
     if (realTimeViewing()) {
         editorPanel_->runButton(0)->setVisible(gridFrame_->isVisible());
         editorPanel_->runButton(1)->setVisible(gridFrame_->isVisible());
