@@ -14,8 +14,16 @@
 
 namespace lumivex::ui {
 
-// The program's shared state: the application folder, the host seams and the
-// open session. One per running program; windows reach it by reference.
+// Starts the factory-session helper and other programs without waiting.
+class ProcessLauncher : public platform::Launcher {
+  public:
+    bool startDetached(const std::filesystem::path& program,
+                       const std::filesystem::path& workingDir, std::string* error) override;
+};
+
+// The program's shared state: the application folder, the host seams (message
+// boxes, events, clock, the starting of other programs, the device link) and
+// the open session. One per running program; windows reach it by reference.
 struct AppContext {
     explicit AppContext(platform::AppFolder f) : folder(std::move(f)) {}
 
@@ -29,6 +37,7 @@ struct AppContext {
     session::Settings settings;
     session::SegmentTable table;
     session::PrintFont printerFont;  // remembered at start, put back at shut-down
+    ProcessLauncher launcher;
 
     // The device link of the program: the port, its pump and clock, the link
     // and the timer that drives it. Made on first use (by the main window),
@@ -42,13 +51,6 @@ struct AppContext {
 
   private:
     std::unique_ptr<qt::LinkSession> linkSession_;
-};
-
-// Starts the factory-session helper and other programs without waiting.
-class ProcessLauncher : public platform::Launcher {
-  public:
-    bool startDetached(const std::filesystem::path& program,
-                       const std::filesystem::path& workingDir, std::string* error) override;
 };
 
 // Resolves the application folder from --app-dir, LUMIVEX_HOME or the per-user

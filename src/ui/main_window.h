@@ -7,8 +7,6 @@
 
 #include "app_context.h"
 #include "editing/engineering_mode.h"
-#include "editing/global_edit.h"
-#include "editing/segment_editor.h"
 #include "link/device_link.h"
 #include "session/file_commands.h"
 #include "session/table_ops.h"
@@ -17,11 +15,13 @@ class QAction;
 class QLabel;
 class QMenu;
 class QSlider;
-class QSpinBox;
-class QFrame;
-class QProgressBar;
+class QToolBar;
 class QScrollArea;
 class QVBoxLayout;
+
+namespace lumivex::editing {
+class SegmentEditor;
+}
 
 namespace lumivex::ui {
 
@@ -29,6 +29,7 @@ class BoundariesPanel;
 class BfPanel;
 class BufferCodePanel;
 class ConversionPanel;
+class DeviceController;
 class SensorViewPanel;
 class PortPanel;
 class PrintSetupPanel;
@@ -41,11 +42,14 @@ class FileManagerWindow;
 class EditorPanel;
 class OpenNewPanel;
 class SessionGrid;
+class SessionView;
 class ToolbarButton;
 
-// frmSegEdit: the program's main window. It shows the open session as a table,
-// holds the segment editor and the pop-up panels, and routes every menu command
-// and toolbar button to the core.
+// frmSegEdit: the program's main window. It holds the menus and the toolbar
+// over the same commands, the session view (table, editor, times), the
+// device controller and the pop-up panels, and routes every command to the
+// core. The commands are grouped by what they do: files, editing, the
+// device, utilities.
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
@@ -55,35 +59,37 @@ class MainWindow : public QMainWindow {
     void restorePosition();
     session::Settings currentSettings() const;
 
-    QTimer& timer() { return link_.timer(); }
+    QTimer& timer();
     bool shutDownDone() const { return shutDownDone_; }
     bool engineeringMode() const { return engineering_; }
     bool extendedFlag() const { return extendedFlag_; }
-    bool globalMode() const { return global_.on(); }
+    bool globalMode() const;
 
     // Named commands, for the toolbar and for tests.
     QAction* action(const QString& objectName) const;
-    ToolbarButton* toolbarButton(int index) const { return toolbar_[index]; }
-    SessionGrid* grid() const { return grid_; }
-    QSlider* segmentSelector() const { return vslider_; }
-    EditorPanel* editorPanel() const { return editorPanel_; }
+    ToolbarButton* toolbarButton(int index) const { return buttons_[index]; }
+    SessionView* sessionView() const { return view_; }
+    SessionGrid* grid() const;
+    QSlider* segmentSelector() const;
+    EditorPanel* editorPanel() const;
+    editing::SegmentEditor& editor();
+    QString totalTimeText() const;
+    QString selectedTimeText() const;
     OpenNewPanel* openNewPanel() const { return openNew_; }
     FileManagerWindow* fileManager() const { return fileManager_; }
     BfPanel* bfPanel() const { return bfPanel_; }
     SsPanel* ssPanel() const { return ssPanel_; }
-    session::FileCommands& fileCommands() { return *files_; }
-    UploadCommands& uploads() { return *uploads_; }
-    link::DeviceLink& device() { return *device_; }
-    // Real-time viewing: the device follows the editor.
-    void setRealTimeViewing(bool on);
-    bool realTimeViewing() const { return device_->runner.viewing(); }
     BoundariesPanel* boundariesPanel() const { return boundaries_; }
     SensorViewPanel* sensorViewPanel() const { return adcPanel_; }
     BufferCodePanel* bufferCodePanel() const { return codePanel_; }
     ConversionPanel* progressPanel() const { return progressPanel_; }
-    editing::SegmentEditor& editor() { return editor_; }
-    QString totalTimeText() const;
-    QString selectedTimeText() const;
+    session::FileCommands& fileCommands() { return *files_; }
+    UploadCommands& uploads() { return *uploads_; }
+    DeviceController& deviceController() { return *devices_; }
+    link::DeviceLink& device();
+    // Real-time viewing: the device follows the editor.
+    void setRealTimeViewing(bool on);
+    bool realTimeViewing() const;
 
     // Shows the open session (after New, Open and every table operation).
     void showSession();
@@ -101,37 +107,31 @@ class MainWindow : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // construction
+    // construction (main_window.cpp) and the command map (main_window_command_map.cpp)
+    void buildPanels(QVBoxLayout* into);
     void buildToolbar(QVBoxLayout* into);
-    void buildSessionArea(QVBoxLayout* into);
-    void buildTimePanel(QVBoxLayout* into);
     void buildMenus();
+    void connectParts();
     QAction* addCommand(QMenu* menu, const QString& name, const QString& caption,
                         void (MainWindow::*slot)() = nullptr);
     void applyEngineeringMode(bool on);
+    void onLetter(char letter);
+    void notAvailable(const QString& command);
+    // The one place where every command's enabled state is computed, for the
+    // menus and the toolbar alike: from the session's file commands, the
+    // table, the clipboard, the port's lock-out and the engineering mode.
     void updateCommandStates();
+    // The command states, the run buttons and the session's name as the table stands.
+    void showSessionState();
+    void showViewing(bool on);
+
+    // the window around the parts (main_window.cpp)
     // Shows what a file command left: the session or an empty window.
     void afterFileCommand();
-
-    // session display and editing
-    void onTick();
-    void selectSegment(int segment, bool setMarks);
-    void loadCurrent();
-    void storeEditor();
-    void refreshTimes();
-    void refreshMarks();
-    void onCellClicked(int segment, int column);
-    void onParamClicked(int param);
-    void onHeadingClicked(int param);
-    void onSliderMoved(int value);
-    void onBoxClicked(int box, bool checked);
-    void onTableClicked(int table);
-    void onLetter(char letter);
-    void endGlobalMode();
-    bool clipboardHasRecords() const;
-    // Runs a table operation and shows the table as it came out.
-    void runTableOp(session::Outcome (*op)(session::TableHost&));
     void closePopups();
+    // The typed value and the editor's segment go into the table when it shows.
+    void commitEditor();
+    void onStartupViews();
     // The height the menu bar, the toolbar and the main area ask for.
     int neededHeight() const;
     // The table's row count that the free height of the screen allows (3..25).
@@ -140,10 +140,8 @@ class MainWindow : public QMainWindow {
     void fitToScreen();
     // Gives the table the rows that fittedRows() allows.
     void fitRows(bool remember = false);
-    void scrollToCurrent();
-    void notAvailable(const QString& command);
 
-    // commands
+    // file commands (main_window_file.cpp)
     void cmdNew();
     void cmdOpen();
     void cmdSave();
@@ -153,89 +151,86 @@ class MainWindow : public QMainWindow {
     void cmdRename();
     void cmdDeleteFile();
     void cmdExit();
+    void cmdPrintSetup();
+    void cmdPrint();
+
+    // editing commands (main_window_edit.cpp)
     void cmdCut();
     void cmdCopy();
     void cmdPaste();
     void cmdSelectAll();
     void cmdSelectBoundaries();
-    void runButton(int which);
+    void applyBoundaries(const QString& start, const QString& finish);
+    void cmdInsert();
+    void cmdDelete();
+    // Runs a table operation and shows the table as it came out.
+    void runTableOp(session::Outcome (*op)(session::TableHost&));
+    bool clipboardHasRecords() const;
     void openBiofeedback() { openSpecialEditor(false, false); }
     void openSupplemental() { openSpecialEditor(true, false); }
     void openSpecialEditor(bool supplemental, bool fromTable);
+    void cmdRandomize();
+    void cmdRandomPrefs();
+
+    // device commands (main_window_device.cpp)
     void cmdSetPort();
     void cmdRate();
     void cmdRepeatDelay();
-    void cmdRandomize();
-    void cmdRandomPrefs();
-    void toggleRealTime() { setRealTimeViewing(!realTimeViewing()); }
+    void toggleRealTime();
+    void runButton(int which);
+    void cmdViewAdc();
+    void cmdViewCode();
+    void refreshCodeView();
     void cmdSessionManager();
     void cmdUploadCode();
+
+    // utilities (main_window_utilities.cpp)
     void cmdMakeIncludeFile();
     void cmdConvertSx();
+    void cmdConvertFormat();
     void cmdSoundTables();
     void cmdAbout();
     void cmdRevEditor();
     void cmdRevOS();
-    void cmdPrintSetup();
-    void cmdPrint();
-    void cmdViewAdc();
-    void cmdViewCode();
-    void cmdConvertFormat();
-    void refreshCodeView();
-    void showRunView();
-    void applyLockout();
-    void afterPortLost();
-    void sendPreviewIfViewing();
-    void applyBoundaries(const QString& start, const QString& finish);
-    void cmdInsert();
-    void cmdDelete();
 
     AppContext& app_;
-    // The program's link session (port, pump, clock, link, timer) and its
-    // device link; the window drives the ticks while it lives.
-    qt::LinkSession& link_;
-    link::DeviceLink* const device_;
-    editing::SegmentEditor editor_;
-    editing::EngineeringKeys engineeringKeys_;
-    std::array<ToolbarButton*, 12> toolbar_{};
+    // The file chooser, the session's file commands and the uploads.
+    FileManagerWindow* fileManager_ = nullptr;
+    std::unique_ptr<session::FileCommands> files_;
+    std::unique_ptr<UploadCommands> uploads_;
+    std::unique_ptr<session::TableHost> tableHost_;
+    // The parts: the session view and the device controller.
+    SessionView* view_ = nullptr;
+    DeviceController* devices_ = nullptr;
+    // Commands: one action each, in the menus and on the toolbar.
     std::map<QString, QAction*> actions_;
-    QFrame* gridFrame_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    std::array<ToolbarButton*, 12> buttons_{};
+    editing::EngineeringKeys engineeringKeys_;
+    // The main area, scrolled when the screen is too small for it.
     QWidget* central_ = nullptr;
     QScrollArea* scroll_ = nullptr;
-    SessionGrid* grid_ = nullptr;
-    QSlider* vslider_ = nullptr;
-    QSpinBox* segmentBox_ = nullptr;
-    EditorPanel* editorPanel_ = nullptr;
-    FileManagerWindow* fileManager_ = nullptr;
-    ProcessLauncher launcher_;
-    std::unique_ptr<session::FileCommands> files_;
-    ConversionPanel* progressPanel_ = nullptr;
-    SensorViewPanel* adcPanel_ = nullptr;
-    BufferCodePanel* codePanel_ = nullptr;
-    bool startupViewsDone_ = false;
-    bool fitPending_ = false;
-    int fittedHint_ = -1;  // the main area's height hint at the last fit
+    QLabel* status_ = nullptr;
+    // Pop-up panels and views.
+    OpenNewPanel* openNew_ = nullptr;
+    BoundariesPanel* boundaries_ = nullptr;
     BfPanel* bfPanel_ = nullptr;
     SsPanel* ssPanel_ = nullptr;
-    std::unique_ptr<session::TableHost> tableHost_;
     PortPanel* portPanel_ = nullptr;
     RatePanel* ratePanel_ = nullptr;
     RepeatDelayPanel* repeatPanel_ = nullptr;
     PrintSetupPanel* printSetup_ = nullptr;
     RevisionPanel* revisions_ = nullptr;
-    std::unique_ptr<UploadCommands> uploads_;
-    OpenNewPanel* openNew_ = nullptr;
-    BoundariesPanel* boundaries_ = nullptr;
-    QLabel* sessionName_ = nullptr;
-    QLabel* totalTime_ = nullptr;
-    QLabel* selectedTime_ = nullptr;
-    QLabel* status_ = nullptr;
+    ConversionPanel* progressPanel_ = nullptr;
+    SensorViewPanel* adcPanel_ = nullptr;
+    BufferCodePanel* codePanel_ = nullptr;
+    // Window state.
+    bool startupViewsDone_ = false;
+    bool fitPending_ = false;
+    int fittedHint_ = -1;  // the main area's height hint at the last fit
     bool shutDownDone_ = false;
     bool engineering_ = false;
     bool extendedFlag_ = false;
-    editing::GlobalMode global_;
-    int flashTicks_ = 0;
-    bool updating_ = false;
 };
 
 }  // namespace lumivex::ui

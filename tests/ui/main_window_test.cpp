@@ -6,11 +6,13 @@
 #include <QSlider>
 #include <QtTest>
 
+#include "bf_panel.h"
 #include "editor_panel.h"
 #include "file_manager_window.h"
 #include "panels.h"
 #include "session/session_file.h"
 #include "session_grid.h"
+#include "ss_panel.h"
 #include "toolbar_button.h"
 #include "ui_fixture.h"
 #include "upload_commands.h"
@@ -322,6 +324,54 @@ class MainWindowTest : public QObject {
         closeDialog();
         f.window->toolbarClick(6, 1);
         QCOMPARE(title, QString("UpLoad Session Data to Lumivex Unit"));
+    }
+
+    // The buttons that run a menu command under its conditions share its
+    // action: disabling the command disables the button. The others stay
+    // available while their menu commands are not.
+    void theToolbarStandsOverTheCommandsActions() {
+        UiFixture f;
+        const std::pair<int, const char*> shared[] = {
+            {1, "mnuOpen"},        {5, "mnuUpLoadData"},  {6, "mnuSeshnUtes"},
+            {7, "mnuSoundTables"}, {8, "mnuBiofeedback"}, {11, "mnuViewRealTime"}};
+        for (const auto& [index, name] : shared) {
+            ui::ToolbarButton* b = f.window->toolbarButton(index);
+            QCOMPARE(b->defaultAction(), f.window->action(name));
+            f.window->action(name)->setEnabled(false);
+            QVERIFY2(!b->isEnabled(), name);
+            f.window->action(name)->setEnabled(true);
+            QVERIFY2(b->isEnabled(), name);
+        }
+        // No session: the menu's Close, Save, Insert, Delete and Convert are off, the buttons on.
+        for (const char* name :
+             {"mnuClose", "mnuSave", "mnuInsertRow", "mnuDeleteRow", "mnuConvFormat"})
+            QVERIFY2(!f.window->action(name)->isEnabled(), name);
+        for (int index : {0, 2, 3, 4, 9, 10})
+            QVERIFY(f.window->toolbarButton(index)->isEnabled());
+        // The button keeps its own caption and tip beside the menu's.
+        QCOMPARE(f.window->toolbarButton(1)->text(), QString("Open File"));
+        QCOMPARE(f.window->toolbarButton(1)->toolTip(), QString("Open existing session file"));
+        QCOMPARE(f.window->action("mnuOpen")->text(), QString("&Open"));
+        QCOMPARE(f.window->toolbarButton(8)->toolTip(), QString());
+    }
+
+    // A mouse click on a button runs the toolbar's click, not the menu command:
+    // a right click runs the alternative.
+    void aClickOnAButtonRunsItsToolbarCommand() {
+        UiFixture f;
+        QTest::mouseClick(f.window->toolbarButton(9), Qt::LeftButton);
+        QVERIFY(f.window->openNewPanel()->isVisible());
+        QTest::mouseClick(f.window->toolbarButton(8), Qt::RightButton);
+        QVERIFY(!f.window->openNewPanel()->isVisible());
+        QVERIFY(f.window->ssPanel()->isVisible());
+        QTest::mouseClick(f.window->toolbarButton(8), Qt::LeftButton);
+        QVERIFY(f.window->bfPanel()->isVisible());
+        // A disabled button takes no click.
+        f.window->action("mnuBiofeedback")->setEnabled(false);
+        f.window->toolbarClick(9, 1);
+        QTest::mouseClick(f.window->toolbarButton(8), Qt::LeftButton);
+        QVERIFY(!f.window->bfPanel()->isVisible());
+        QVERIFY(f.window->openNewPanel()->isVisible());
     }
 };
 
