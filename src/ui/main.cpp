@@ -70,6 +70,13 @@ int main(int argc, char** argv) {
     window.restorePosition();
     window.show();
     // Once the window shows: its messages and dialogs then have their owner.
+    // A new session left unsaved by a program that did not close comes back
+    // first, with Save As to give it a name.
+    if (!start.unsavedNewSession.empty()) {
+        QTimer::singleShot(0, &window, [&window, path = start.unsavedNewSession] {
+            window.openRecoveredNewSession(path);
+        });
+    }
     if (auto file = ui::fileArgument(QApplication::arguments())) {
         QTimer::singleShot(0, &window, [&window, path = *file] { window.openGivenFile(path); });
     }

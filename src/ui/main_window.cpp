@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSlider>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -47,6 +48,18 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), 
     files_->setSessionFolder(start.toStdString());
     tableHost_ = std::make_unique<session::TableHost>(
         session::TableHost{app_.table, app_.folder, app_.prompter()});
+    recent_ = std::make_unique<session::RecentFiles>(app_.folder);
+    stepTimer_ = new QTimer(this);
+    stepTimer_->setSingleShot(true);
+    stepTimer_->setInterval(700);
+    connect(stepTimer_, &QTimer::timeout, this, [this] {
+        // A slider still held is the same action going on.
+        if (view_->editorPanel()->slider()->isSliderDown()) {
+            stepTimer_->start();
+            return;
+        }
+        finishEditStep();
+    });
 
     // The toolbar stays in view above everything else, which scrolls on a
     // screen too small for it.
@@ -71,6 +84,7 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), 
     central_->installEventFilter(this);
     applyEngineeringMode(false);
     connectParts();
+    rebuildRecentMenu();
     devices_->start();
 
     hideSession();
@@ -141,14 +155,26 @@ void MainWindow::buildPanels(QVBoxLayout* layout) {
 }
 
 void MainWindow::connectParts() {
-    connect(bfPanel_, &BfPanel::tableChanged, this, &MainWindow::afterFileCommand);
-    connect(ssPanel_, &SsPanel::tableChanged, this, &MainWindow::afterFileCommand);
+    connect(bfPanel_, &BfPanel::tableChanged, this, [this] {
+        commandLabel_ = tr("Biofeedback Segment");
+        afterFileCommand();
+    });
+    connect(ssPanel_, &SsPanel::tableChanged, this, [this] {
+        commandLabel_ = tr("Supplemental Segment");
+        afterFileCommand();
+    });
     connect(openNew_, &OpenNewPanel::accepted, this, [this](const QString&) { cmdNew(); });
     connect(boundaries_, &BoundariesPanel::accepted, this, &MainWindow::applyBoundaries);
 
     connect(view_, &SessionView::segmentLoaded, this, &MainWindow::refreshCodeView);
     connect(view_, &SessionView::segmentStored, this, [this](bool changed) {
+        // The editor's change is one step once its action ends.
+        editPending_ = true;
+        editLabel_ = view_->globalMode() ? tr("Change Marked Segments") : tr("Change Segment");
+        stepTimer_->start();
         if (changed) showSessionState();
+        showUndoState();
+        showTitle();
         refreshCodeView();
         devices_->sendPreviewIfViewing();
     });
@@ -220,6 +246,7 @@ void MainWindow::hideSession() {
 }
 
 void MainWindow::afterFileCommand() {
+    followSession();
     if (files_->sessionShown() && app_.table.isOpen()) {
         showSession();
     } else {
@@ -233,8 +260,15 @@ void MainWindow::commitEditor() {
 
 void MainWindow::closePopups() {
     view_->editorPanel()->commitTypedValue();
-    // A special editor that edits a segment of the table writes it back first.
-    if (bfPanel_->commitIfUpdating() || ssPanel_->commitIfUpdating()) afterFileCommand();
+    // A special editor that edits a segment of the table writes it back first,
+    // as a step of its own.
+    const QString label = commandLabel_;
+    const bool bf = bfPanel_->commitIfUpdating();
+    if (bf || ssPanel_->commitIfUpdating()) {
+        commandLabel_ = bf ? tr("Biofeedback Segment") : tr("Supplemental Segment");
+        afterFileCommand();
+        commandLabel_ = label;
+    }
     bfPanel_->dismiss();
     ssPanel_->dismiss();
     boundaries_->hide();
@@ -334,6 +368,10 @@ session::Settings MainWindow::currentSettings() const {
     s.viewAdcData = action("mnuViewADC")->isChecked();
     devices_->storeSettings(s);
     s.viewBufferCodes = action("mnuViewCode")->isChecked();
+    // The Biofeedback block last sent and the Supplemental values start the
+    // next run's special segments.
+    bfPanel_->editor().writeTo(s);
+    ssPanel_->editor().writeTo(s);
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -9,6 +10,8 @@
 #include "editing/engineering_mode.h"
 #include "link/device_link.h"
 #include "session/file_commands.h"
+#include "session/history.h"
+#include "session/recent_files.h"
 #include "session/table_ops.h"
 
 class QAction;
@@ -17,6 +20,7 @@ class QMenu;
 class QSlider;
 class QToolBar;
 class QScrollArea;
+class QTimer;
 class QVBoxLayout;
 
 namespace lumivex::editing {
@@ -101,6 +105,19 @@ class MainWindow : public QMainWindow {
     // album (".LA2") opens the Session Manager with it loaded; anything else
     // is opened as a session through Open's checks, questions and backup.
     void openGivenFile(const QString& path);
+    // A new session kept from a program that did not close: opened as
+    // unsaved work, with Save As to give it a name.
+    void openRecoveredNewSession(const std::filesystem::path& path);
+
+    // Undo and redo of the open session's changes (Edit > Undo, Edit > Redo).
+    void undo();
+    void redo();
+    session::History& history() { return history_; }
+    // A change of the editor becomes a step once its action has ended (the
+    // slider let go, a pause in the keys); a command ends it at once.
+    void finishEditStep();
+    session::RecentFiles& recentFiles() { return *recent_; }
+    void openRecent(const std::filesystem::path& path);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -114,6 +131,17 @@ class MainWindow : public QMainWindow {
     void connectParts();
     QAction* addCommand(QMenu* menu, const QString& name, const QString& caption,
                         void (MainWindow::*slot)() = nullptr);
+    // Before any command: a typed value is entered and the editor's pending
+    // change becomes its own step; the command's changes are then recorded
+    // under `label`.
+    void beginCommand(const QString& label);
+    // After a command: the history follows the session (a new one starts it
+    // again, Save keeps it, Close ends it, any other change is a step).
+    void followSession();
+    void showUndoState();
+    void showTitle();
+    void rebuildRecentMenu();
+    void rememberRecent();
     void applyEngineeringMode(bool on);
     void onLetter(char letter);
     void notAvailable(const QString& command);
@@ -224,6 +252,16 @@ class MainWindow : public QMainWindow {
     ConversionPanel* progressPanel_ = nullptr;
     SensorViewPanel* adcPanel_ = nullptr;
     BufferCodePanel* codePanel_ = nullptr;
+    // The session's history and what feeds it.
+    session::History history_;
+    QTimer* stepTimer_ = nullptr;
+    bool editPending_ = false;
+    QString editLabel_;
+    QString commandLabel_;
+    bool sessionReplaced_ = false;  // Open or New put another session in place
+    bool sessionSaved_ = false;     // Save or Save As: the same session, not a change
+    std::unique_ptr<session::RecentFiles> recent_;
+    QMenu* recentMenu_ = nullptr;
     // Window state.
     bool startupViewsDone_ = false;
     bool fitPending_ = false;

@@ -49,11 +49,14 @@ QAction* MainWindow::addCommand(QMenu* menu, const QString& name, const QString&
                                 void (MainWindow::*slot)()) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(name);
+    QString plain = caption;
+    plain.remove('&');
     if (slot) {
-        connect(a, &QAction::triggered, this, slot);
+        connect(a, &QAction::triggered, this, [this, slot, plain] {
+            beginCommand(plain);
+            (this->*slot)();
+        });
     } else {
-        QString plain = caption;
-        plain.remove('&');
         connect(a, &QAction::triggered, this, [this, plain] { notAvailable(plain); });
     }
     actions_[name] = a;
@@ -77,6 +80,9 @@ void MainWindow::buildMenus() {
     addCommand(file, "mnuUnzip", tr("&Unzip Factory Sessions"), &MainWindow::cmdUnzip);
     addCommand(file, "mnuRename", tr("&Rename File"), &MainWindow::cmdRename);
     addCommand(file, "mnuDeleteFile", tr("&Delete File"), &MainWindow::cmdDeleteFile);
+    recentMenu_ = file->addMenu(tr("Recent Sessio&ns"));
+    recentMenu_->setObjectName("mnuRecent");
+    actions_["mnuRecent"] = recentMenu_->menuAction();
     file->addSeparator();
     addCommand(file, "mnuPrintSetup", tr("Prin&ter Setup"), &MainWindow::cmdPrintSetup);
     addCommand(file, "mnuPrint", tr("&Print"), &MainWindow::cmdPrint)
@@ -85,6 +91,16 @@ void MainWindow::buildMenus() {
     addCommand(file, "mnuExit", tr("E&xit"), &MainWindow::cmdExit);
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    // Undo and Redo run outside beginCommand: they end a pending change themselves.
+    QAction* undoAction = edit->addAction(tr("&Undo"), this, &MainWindow::undo);
+    undoAction->setObjectName("mnuUndo");
+    undoAction->setShortcut(QKeySequence::Undo);
+    actions_["mnuUndo"] = undoAction;
+    QAction* redoAction = edit->addAction(tr("&Redo"), this, &MainWindow::redo);
+    redoAction->setObjectName("mnuRedo");
+    redoAction->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
+    actions_["mnuRedo"] = redoAction;
+    edit->addSeparator();
     addCommand(edit, "mnuCut", tr("Cu&t"), &MainWindow::cmdCut)->setShortcut(QKeySequence::Cut);
     addCommand(edit, "mnuCopy", tr("&Copy"), &MainWindow::cmdCopy)->setShortcut(QKeySequence::Copy);
     addCommand(edit, "mnuPaste", tr("&Paste"), &MainWindow::cmdPaste)
@@ -191,6 +207,9 @@ void MainWindow::updateCommandStates() {
         {"mnuUpLoadData", !lockout.portCommands},
         {"mnuSoundTables", !lockout.portCommands},
         {"mnuViewRealTime", !lockout.realTimeViewing},
+        {"mnuUndo", open && history_.canUndo()},
+        {"mnuRedo", open && history_.canRedo()},
+        {"mnuRecent", c.open && !recent_->paths().empty()},
         {"mnuConvSX", engineering_},
         {"mnuSeshnIncFile", engineering_},
         // The toolbar's own commands are always there to click.
@@ -207,6 +226,8 @@ void MainWindow::updateCommandStates() {
 
 void MainWindow::showSessionState() {
     updateCommandStates();
+    showUndoState();
+    showTitle();
     const bool open = app_.table.isOpen();
     devices_->followTable(view_->tableShown());
     view_->setSessionName(open ? QString::fromStdString(app_.table.fileName()) : QString());
@@ -260,6 +281,7 @@ void MainWindow::notAvailable(const QString& command) {
 void MainWindow::toolbarClick(int index, int button) {
     // Whatever the editor holds is committed before another command runs.
     commitEditor();
+    beginCommand(index == 2 && button == 2 ? tr("Save As") : tr(kToolbar[index].caption));
     closePopups();
     extendedFlag_ = index == 6 && button == 2 && engineering_;
     // The session manager makes an include file after a right click on its

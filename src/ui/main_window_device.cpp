@@ -36,7 +36,7 @@ void MainWindow::toggleRealTime() {
 void MainWindow::runButton(int which) {
     if (which != 3) {
         closePopups();
-        if (view_->tableShown()) view_->storeEditor();
+        commitEditor();
     }
     devices_->run(which);
 }
@@ -65,7 +65,7 @@ void MainWindow::refreshCodeView() {
 
 void MainWindow::cmdSessionManager() {
     closePopups();
-    if (view_->tableShown()) view_->storeEditor();
+    commitEditor();
     uploads_->sessionManager();
     // The upload prepares the listed sessions in place; the open one may be among them.
     if (app_.table.isOpen()) showSession();

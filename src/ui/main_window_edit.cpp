@@ -19,7 +19,7 @@ bool MainWindow::clipboardHasRecords() const {
 void MainWindow::runTableOp(session::Outcome (*op)(session::TableHost&)) {
     if (!app_.table.isOpen()) return;
     closePopups();
-    if (view_->tableShown()) view_->storeEditor();
+    commitEditor();
     session::TableHost host{app_.table, app_.folder, app_.prompter()};
     op(host);
     afterFileCommand();
@@ -76,7 +76,7 @@ void MainWindow::cmdRandomPrefs() {
 void MainWindow::cmdRandomize() {
     if (!app_.table.isOpen()) return;
     closePopups();
-    if (view_->tableShown()) view_->storeEditor();
+    commitEditor();
     app_.table.normalise();
     const auto prefs = editing::loadRandomPrefs(app_.folder.file(platform::names::kRandomPrefs));
     editing::randomizeSelected(app_.table, app_.table.selStart(), app_.table.selFinish(), prefs,

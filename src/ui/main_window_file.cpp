@@ -21,7 +21,7 @@ void MainWindow::cmdNew() {
         openNew_->open();
         return;
     }
-    if (view_->tableShown()) view_->storeEditor();
+    commitEditor();
     switch (files_->newSession(openNew_->numberBox()->text().toStdString())) {
         case session::FileCommands::NewResult::KeepPanel:
             openNew_->numberBox()->setFocus();
@@ -29,6 +29,7 @@ void MainWindow::cmdNew() {
             return;
         case session::FileCommands::NewResult::Created:
             grid()->setFirstSegment(1);
+            sessionReplaced_ = true;
             break;
         default:
             break;
@@ -38,9 +39,12 @@ void MainWindow::cmdNew() {
 }
 
 void MainWindow::cmdOpen() {
-    if (view_->tableShown()) view_->storeEditor();
+    commitEditor();
     closePopups();
-    if (files_->open() == session::Outcome::Done) grid()->setFirstSegment(1);
+    if (files_->open() == session::Outcome::Done) {
+        grid()->setFirstSegment(1);
+        sessionReplaced_ = true;
+    }
     afterFileCommand();
 }
 
@@ -49,30 +53,35 @@ void MainWindow::openGivenFile(const QString& path) {
     const std::filesystem::path given = QFile::encodeName(path).toStdString();
     const std::filesystem::path file = std::filesystem::absolute(given, ec).lexically_normal();
     closePopups();
-    if (view_->tableShown()) view_->storeEditor();
+    commitEditor();
     if (platform::iendsWith(file.filename().string(), ".LA2")) {
         uploads_->sessionManager(file);
         if (app_.table.isOpen()) showSession();
         return;
     }
-    if (files_->openPath(file) == session::Outcome::Done) grid()->setFirstSegment(1);
+    if (files_->openPath(file) == session::Outcome::Done) {
+        grid()->setFirstSegment(1);
+        sessionReplaced_ = true;
+    }
     afterFileCommand();
 }
 
 void MainWindow::cmdSave() {
-    if (view_->tableShown()) view_->storeEditor();
+    commitEditor();
     files_->save();
+    sessionSaved_ = true;
     afterFileCommand();
 }
 
 void MainWindow::cmdSaveAs() {
-    if (view_->tableShown()) view_->storeEditor();
+    commitEditor();
     files_->saveAs();
+    sessionSaved_ = true;
     afterFileCommand();
 }
 
 void MainWindow::cmdClose() {
-    if (view_->tableShown()) view_->storeEditor();
+    commitEditor();
     closePopups();
     files_->close();
     afterFileCommand();
@@ -83,13 +92,14 @@ void MainWindow::cmdUnzip() {
 }
 
 void MainWindow::cmdRename() {
-    if (view_->tableShown()) view_->storeEditor();
+    commitEditor();
     files_->renameFile();
+    sessionSaved_ = true;
     afterFileCommand();
 }
 
 void MainWindow::cmdDeleteFile() {
-    if (view_->tableShown()) view_->storeEditor();
+    commitEditor();
     files_->deleteFile();
     afterFileCommand();
 }
@@ -105,7 +115,7 @@ void MainWindow::cmdPrintSetup() {
 
 void MainWindow::cmdPrint() {
     closePopups();  // commits a typed value and a special segment being edited
-    if (view_->tableShown()) view_->storeEditor();
+    commitEditor();
     if (app_.table.isOpen()) printSession(app_, this);
 }
 

@@ -16,7 +16,7 @@ namespace lumivex::ui {
 
 void MainWindow::cmdMakeIncludeFile() {
     closePopups();
-    if (view_->tableShown()) view_->storeEditor();
+    commitEditor();
     uploads_->makeIncludeFile();
     if (app_.table.isOpen()) showSession();
 }
@@ -36,7 +36,7 @@ void MainWindow::cmdSoundTables() {
 
 void MainWindow::cmdConvertFormat() {
     closePopups();
-    if (view_->tableShown()) view_->storeEditor();
+    commitEditor();
     platform::ChooserSetup setup;
     setup.mode = platform::ChooserMode::ConvertToLx2;
     setup.title = "Convert 'Lmx' sessions to 'Lx2' format";

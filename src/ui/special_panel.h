@@ -145,6 +145,7 @@ template <class Editor>
 class SpecialPanelOf : public SpecialPanel {
   public:
     Editor& editor() { return editor_; }
+    const Editor& editor() const { return editor_; }
 
   protected:
     SpecialPanelOf(Editor editor, SpecialSendFn send, std::vector<std::string> updateLost,

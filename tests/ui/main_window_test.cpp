@@ -56,7 +56,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(f.window->selectedTimeText(), QString("00:00:20"));
         QVERIFY(!f.app->table.dirty());
         QVERIFY(f.window->action("mnuDeleteRow")->isEnabled());
-        QCOMPARE(f.window->windowTitle(), QString("Lumivex Session Editor"));
+        // The title names the session and carries its unsaved mark.
+        QCOMPARE(f.window->windowTitle(), QString("New.LX2[*]"));
+        QVERIFY(!f.window->isWindowModified());
     }
 
     void newPanelRefusesNumbersOutOfRange() {
