@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app_context.h"
@@ -245,6 +246,19 @@ void FileManagerWindow::showAlbumForUpload(bool includeFile) {
     updateSideColumn();
     setPattern("*.LX2");
     refreshAlbum();
+}
+
+void FileManagerWindow::openNamedAlbumWhenShown() {
+    // Opened as a double-click on the album in the dialog opens it.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() || mode() != ChooserMode::OpenNewAlbum) return;
+        setMode(ChooserMode::OpenAlbum);
+        pressAction();
+    });
+}
+
+void FileManagerWindow::hideSendPrimary() {
+    sendPrimary_->hide();
 }
 
 void FileManagerWindow::refreshAlbum() {

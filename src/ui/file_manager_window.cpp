@@ -21,6 +21,7 @@
 
 #include "album/session_upload.h"
 #include "app_context.h"
+#include "qt_text.h"
 
 namespace lumivex::ui {
 namespace fs = std::filesystem;
@@ -287,35 +288,32 @@ void FileManagerWindow::onFileActivated(QListWidgetItem* item) {
 }
 
 void FileManagerWindow::clickAction() {
-    // A click on the button sends to the Utility area; only cmdSendPrimary,
-    // after its question, sends to the Primary area.
-    if (!actionRunning()) target_ = album::Area::Utility;
-    pressAction();
+    // A click on the button sends to the Utility area; only cmdSendPrimary
+    // sends to the Primary area (after its question).
+    press(album::Area::Utility);
 }
 
 void FileManagerWindow::clickSendPrimary() {
-    if (actionRunning() || !prompter_ || mode() != ChooserMode::SendToUtility) return;
-    if (!album::confirmSendPrimary(*prompter_)) return;
-    target_ = album::Area::Primary;
-    runAction();
+    if (actionRunning() || mode() != ChooserMode::SendToUtility) return;
+    runAction(album::Area::Primary);
 }
 
 void FileManagerWindow::pressAction() {
+    // Without the mouse the send goes where the last one went.
+    press(std::nullopt);
+}
+
+void FileManagerWindow::press(std::optional<album::Area> area) {
     // While a missing session is waited for, the button reads "Set New Path".
     if (awaitingChoice_) {
         if (mode() == ChooserMode::SetNewPath) resolution_.press(album::Resolution::SetNewPath);
         return;
     }
     if (actionRunning()) return;
-    // The Primary area is never overwritten without its question, even when
-    // the last send went there and this press came from the keyboard.
-    if (mode() == ChooserMode::SendToUtility && target_ == album::Area::Primary) {
-        if (!prompter_ || !album::confirmSendPrimary(*prompter_)) return;
-    }
-    runAction();
+    runAction(area);
 }
 
-void FileManagerWindow::runAction() {
+void FileManagerWindow::runAction(std::optional<album::Area> area) {
     if (!onAction_ || actionRunning()) return;
     platform::ChooserChoice choice{folder_, name_->text().toStdString(),
                                    rename_->text().toStdString()};
@@ -325,9 +323,11 @@ void FileManagerWindow::runAction() {
     // outlive it, and every press meanwhile is held off.
     QPointer<FileManagerWindow> self(this);
     ++actionDepth_;
+    pressed_ = area;
     updateEnabled();
     platform::ChooserReply reply = onAction_(choice);
     if (!self) return;
+    pressed_.reset();
     --actionDepth_;
     updateEnabled();
     if (closedByUser_) return;  // closed while the action ran: it ends as a cancel
@@ -362,6 +362,10 @@ void FileManagerWindow::reject() {
 void FileManagerWindow::setStatusText(const QString& text) {
     status_->setText(text);
     status_->setVisible(!text.isEmpty());
+}
+
+void FileManagerWindow::setStatus(const std::string& text) {
+    setStatusText(qs(text));
 }
 
 int FileManagerWindow::twips(double value) const {

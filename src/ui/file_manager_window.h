@@ -11,6 +11,7 @@
 #include "album/album.h"
 #include "album/code_upload.h"
 #include "album/session_image.h"
+#include "album/upload_dialog.h"
 #include "platform/app_folder.h"
 #include "platform/event_pump.h"
 #include "platform/file_chooser.h"
@@ -45,7 +46,7 @@ namespace lumivex::ui {
 // shows the progress of an upload. Actions that wait on the device run inside
 // the dialog; while one runs, the controls that would change what it reads
 // are held, and closing the window asks it to stop.
-class FileManagerWindow : public QDialog, public platform::FileChooser, public album::AlbumHost {
+class FileManagerWindow : public QDialog, public album::UploadDialog, public album::AlbumHost {
     Q_OBJECT
   public:
     explicit FileManagerWindow(QWidget* parent = nullptr);
@@ -59,7 +60,7 @@ class FileManagerWindow : public QDialog, public platform::FileChooser, public a
     void setFolder(const std::filesystem::path& folder);
 
     // The mode the action button's caption names now.
-    std::optional<platform::ChooserMode> mode() const;
+    std::optional<platform::ChooserMode> mode() const override;
     void setMode(platform::ChooserMode mode);
     // The file list's pattern ("*.LX2", or a missing session's name).
     void setPattern(const QString& pattern);
@@ -80,32 +81,35 @@ class FileManagerWindow : public QDialog, public platform::FileChooser, public a
     // user too.
     std::function<bool()> stopRequested;
 
-    album::Album* album() { return album_.get(); }
+    // ---- album::UploadDialog -------------------------------------------------
+    bool dialogShown() const override { return isVisible(); }
+    std::filesystem::path dialogFolder() const override { return folder_; }
+    void setStatus(const std::string& text) override;
+    album::Album* album() override { return album_.get(); }
     // "Open Album" / "Open (New) Album": starts the new album for an empty name
     // box, else loads the album named in the folder shown, asking about
     // sessions that cannot be found.
-    album::LoadResult openAlbum(std::string_view nameBox);
-    // After an album is opened for upload: the caption becomes "Send to
-    // Utility Area" (with cmdSendPrimary beside it) or, with the include-file
-    // flag, "Make .INC file"; the file list shows sessions; the album frame
-    // is shown.
-    void showAlbumForUpload(bool includeFile);
-    // Shows the album's list, names and sizes as they are now.
-    void refreshAlbum();
-    // Where "Send to Utility Area" sends: Utility for a click on the button,
+    album::LoadResult openAlbum(std::string_view nameBox) override;
+    // The album frame is shown beside the file list, which shows sessions.
+    void showAlbumForUpload(bool includeFile) override;
+    void refreshAlbum() override;
+    void openNamedAlbumWhenShown() override;
+    void hideSendPrimary() override;
+    std::optional<album::Area> pressedArea() const override { return pressed_; }
+    // Where the last send went: Utility for a click on the action button,
     // Primary after cmdSendPrimary's question was answered Yes.
-    album::Area uploadTarget() const { return target_; }
+    album::Area uploadTarget() const override { return target_; }
+    void setUploadTarget(album::Area area) override { target_ = area; }
     // The sections chkData2Send asks the code upload to send.
-    album::CodeBoxes codeBoxes() const;
+    album::CodeBoxes codeBoxes() const override;
+    bool closedByUser() const override { return closedByUser_; }
     // The sound files in the send list, in list order.
     std::vector<std::filesystem::path> sendList() const { return sendList_.files(); }
     // A line under the lists telling what the last action did.
     void setStatusText(const QString& text);
 
-    // Whether an action runs inside the dialog now, and whether the user
-    // closed the window while it ran.
+    // Whether an action runs inside the dialog now.
     bool actionRunning() const { return actionDepth_ > 0; }
-    bool closedByUser() const { return closedByUser_; }
 
     // "Upload in Progress": the timer shows the upload's state after each tick.
     void showUploadProgress(const link::UploadProgress& progress);
@@ -172,7 +176,8 @@ class FileManagerWindow : public QDialog, public platform::FileChooser, public a
     void onFileChanged(QListWidgetItem* item);
     void clickAction();
     void clickSendPrimary();
-    void runAction();
+    void press(std::optional<album::Area> area);
+    void runAction(std::optional<album::Area> area);
     void addToAlbum();
     void cutFromAlbum();
     void saveAlbum();
@@ -204,6 +209,7 @@ class FileManagerWindow : public QDialog, public platform::FileChooser, public a
     QString captionBeforeResolving_;
     QString patternBeforeResolving_;
     album::Area target_ = album::Area::Utility;
+    std::optional<album::Area> pressed_;
     sound::SoundSendList sendList_;
     bool awaitingChoice_ = false;
     int actionDepth_ = 0;

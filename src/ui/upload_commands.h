@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QString>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "album/upload_commands.h"
 #include "app_context.h"
 #include "link/device_link.h"
-#include "platform/file_chooser.h"
 #include "session/file_commands.h"
 #include "sound/sound_send.h"
 #include "wave_table_window.h"
@@ -18,11 +17,11 @@ namespace lumivex::ui {
 
 class FileManagerWindow;
 
-// The commands that send to the device or prepare what is sent: "Session
-// Manager", "Make Session Include File", "UpLoad Code to Lumivex", "Convert SX
-// file to binary format", and the sound table editor's "Send Sound Data".
-// Each opens the port at upload speed where it sends, shows the file manager
-// window in its mode, and afterwards closes the port and clears the stop flag.
+// The upload commands of the window: "Session Manager", "Make Session Include
+// File", "UpLoad Code to Lumivex", "Convert SX file to binary format", and the
+// sound table editor's "Send Sound Data". The workflows are the core's
+// album::UploadCommands; this puts the file manager window in front of them,
+// places it over the main window and ties its closing to the link's stop flag.
 class UploadCommands {
   public:
     // `files` (optional) holds the folder the session dialogs share; the
@@ -33,23 +32,12 @@ class UploadCommands {
     UploadCommands(const UploadCommands&) = delete;
     UploadCommands& operator=(const UploadCommands&) = delete;
 
-    // "Session Manager": builds or loads an album and sends it to the Utility
-    // or Primary area, or, with the include-file flag, writes its include file.
-    // With `album` (a file named on the command line or handed over by a file
-    // manager) the dialog opens with that album loaded, as if the user had
-    // opened it there; one that does not exist is reported instead.
+    // See album::UploadCommands.
     void sessionManager(const std::filesystem::path& album = {});
-    // Set by toolbar button 6 (its extended flag) and by "Make Session Include
-    // File"; "Session Manager" from the menu leaves it as it is.
-    void setIncludeFileFlag(bool on) { includeFile_ = on; }
-    bool includeFileFlag() const { return includeFile_; }
-    // "Make Session Include File": the include-file flag, then the session
-    // manager.
+    void setIncludeFileFlag(bool on) { commands_->setIncludeFileFlag(on); }
+    bool includeFileFlag() const { return commands_->includeFileFlag(); }
     void makeIncludeFile();
-    // "UpLoad Code to Lumivex": sends the checked sections of a code file.
     void uploadCode();
-    // "Convert SX file to binary format": S-record file to code file and
-    // listing in the program's folder.
     void convertSx();
 
     // The sound table editor's sender: opens the port at upload speed, queues
@@ -59,40 +47,21 @@ class UploadCommands {
     // The port around the sound table editor's send dialog: opened at upload
     // speed before it shows, closed when it has gone. Without them the sender
     // opens and closes the port around its own packets.
-    void soundDialogOpening();
-    void soundDialogClosed();
+    void soundDialogOpening() { commands_->sendDialogOpening(); }
+    void soundDialogClosed() { commands_->sendDialogClosed(); }
     // Gives the editor its sender and the hooks above.
     void connectSoundEditor(WaveTableWindow& editor);
 
     // Whether one of the commands has its dialog open now.
-    bool running() const { return running_; }
+    bool running() const { return commands_->running(); }
 
   private:
-    std::filesystem::path startFolder() const;
-    void rememberFolder(const platform::ChooserResult& result);
-    platform::ChooserResult runDialog(const platform::ChooserSetup& setup,
-                                      const platform::ChooserAction& action);
-    void endUpload();
-    platform::ChooserReply albumAction(const platform::ChooserChoice& choice);
-    platform::ChooserReply sendAlbum();
-    platform::ChooserReply writeInclude();
-    platform::ChooserReply codeAction(const platform::ChooserChoice& choice);
-    platform::ChooserReply convertAction(const platform::ChooserChoice& choice);
-    platform::ChooserReply stopped();
-    void showStopped();
+    void placeDialog();
 
-    AppContext& app_;
     FileManagerWindow& fm_;
-    link::DeviceLink& device_;
     QWidget* mainWindow_;
-    session::FileCommands* files_;
     std::unique_ptr<platform::Prompter> prompter_;
-    bool includeFile_ = false;
-    bool running_ = false;
+    std::unique_ptr<album::UploadCommands> commands_;
 };
-
-// The question "Session Manager" asks before anything is opened while the open
-// session has unsaved changes.
-platform::Message unsavedSessionMessage();
 
 }  // namespace lumivex::ui
