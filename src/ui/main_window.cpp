@@ -166,12 +166,25 @@ void MainWindow::connectParts() {
     connect(openNew_, &OpenNewPanel::accepted, this, [this](const QString&) { cmdNew(); });
     connect(boundaries_, &BoundariesPanel::accepted, this, &MainWindow::applyBoundaries);
 
+    view_->setWriteCheck([this] {
+        const bool ok = files_->ensureWritable();
+        sessionSaved_ = ok;
+        followSession();
+        showSessionState();  // the copy under its new name
+        return ok;
+    });
     connect(view_, &SessionView::segmentLoaded, this, &MainWindow::refreshCodeView);
     connect(view_, &SessionView::segmentStored, this, [this](bool changed) {
-        // The editor's change is one step once its action ends.
-        editPending_ = true;
-        editLabel_ = view_->globalMode() ? tr("Change Marked Segments") : tr("Change Segment");
-        stepTimer_->start();
+        // The editor's change (of its segment, or of the marked range) is
+        // one step once its action ends.
+        if (app_.table.changeCount() != seenChanges_) {
+            seenChanges_ = app_.table.changeCount();
+            if (!editPending_)
+                editLabel_ =
+                    view_->globalMode() ? tr("Change Marked Segments") : tr("Change Segment");
+            editPending_ = true;
+            stepTimer_->start();
+        }
         if (changed) showSessionState();
         showUndoState();
         showTitle();

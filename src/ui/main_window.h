@@ -256,6 +256,7 @@ class MainWindow : public QMainWindow {
     session::History history_;
     QTimer* stepTimer_ = nullptr;
     bool editPending_ = false;
+    std::uint64_t seenChanges_ = 0;  // the table's change count the history has seen
     QString editLabel_;
     QString commandLabel_;
     bool sessionReplaced_ = false;  // Open or New put another session in place

@@ -20,6 +20,11 @@ void MainWindow::runTableOp(session::Outcome (*op)(session::TableHost&)) {
     if (!app_.table.isOpen()) return;
     closePopups();
     commitEditor();
+    // Copy reads; the others change the session, which must be writable.
+    if (op != &session::copyMarked && !files_->ensureWritable()) {
+        afterFileCommand();
+        return;
+    }
     session::TableHost host{app_.table, app_.folder, app_.prompter()};
     op(host);
     afterFileCommand();
@@ -77,6 +82,10 @@ void MainWindow::cmdRandomize() {
     if (!app_.table.isOpen()) return;
     closePopups();
     commitEditor();
+    if (!files_->ensureWritable()) {
+        afterFileCommand();
+        return;
+    }
     app_.table.normalise();
     const auto prefs = editing::loadRandomPrefs(app_.folder.file(platform::names::kRandomPrefs));
     editing::randomizeSelected(app_.table, app_.table.selStart(), app_.table.selFinish(), prefs,

@@ -33,6 +33,7 @@ void MainWindow::finishEditStep() {
     if (!editPending_) return;
     if (stepTimer_->isActive()) stepTimer_->stop();
     editPending_ = false;
+    seenChanges_ = app_.table.changeCount();
     if (history_.checkpoint(app_.table, editLabel_.toStdString())) showUndoState();
 }
 
@@ -55,6 +56,7 @@ void MainWindow::followSession() {
     sessionReplaced_ = false;
     sessionSaved_ = false;
     commandLabel_.clear();
+    seenChanges_ = t.changeCount();
 }
 
 void MainWindow::undo() {

@@ -233,10 +233,27 @@ void SessionView::commitEditor() {
     if (tableShown()) storeEditor();
 }
 
+bool SessionView::mayChange() {
+    if (!table_.readOnly()) return true;
+    // Saved under another name, the copy takes the change where it was made.
+    const int current = table_.current();
+    const int start = table_.selStart();
+    const int finish = table_.selFinish();
+    if (writeCheck_ && writeCheck_() && !table_.readOnly()) {
+        table_.setCurrent(current);
+        table_.setMarks(start, finish);
+        table_.normalise();
+        return true;
+    }
+    loadCurrent();  // the editor shows the segment as it stands
+    return false;
+}
+
 void SessionView::storeEditor() {
     if (!table_.isOpen()) return;
     auto r = table_.read(table_.current());
     if (!r || !r->isRegular()) return;
+    if (editor_.store(table_.count()) != *r && !mayChange()) return;
     const bool changed = table_.store(table_.current(), editor_.store(table_.count()));
     if (changed) grid_->refresh();
     refreshTimes();
@@ -318,6 +335,7 @@ void SessionView::endGlobalMode() {
 
 void SessionView::onSliderMoved(int value) {
     if (!table_.isOpen()) return;
+    if (global_.on() && table_.readOnly() && !mayChange()) return;
     if (global_.valueChanged(editor_, table_, value)) grid_->refresh();
     const bool inRange =
         table_.current() >= table_.selStart() && table_.current() <= table_.selFinish();
@@ -341,7 +359,7 @@ void SessionView::onBoxClicked(int box, bool checked) {
 }
 
 void SessionView::onBoxRightClicked(int box) {
-    if (!gridFrame_->isVisible()) return;
+    if (!gridFrame_->isVisible() || !mayChange()) return;
     bool state = editing::applyBoxOverRange(table_, box, editor_.boxes().checked[box]);
     // The editor's own segment shows what it now holds: segment 1 keeps its
     // soft start and the last segment its soft end even when clearing.

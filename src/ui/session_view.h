@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "editing/global_edit.h"
 #include "editing/segment_editor.h"
@@ -48,6 +49,10 @@ class SessionView : public QWidget {
     // One timer tick: the heading of the global parameter flashes.
     void flashTick();
 
+    // Asked before the editor changes a session that cannot be written; true
+    // when it can be changed now (it was saved under another name).
+    void setWriteCheck(std::function<bool()> check) { writeCheck_ = std::move(check); }
+
     editing::SegmentEditor& editor() { return editor_; }
     const editing::SegmentEditor& editor() const { return editor_; }
     bool globalMode() const { return global_.on(); }
@@ -80,7 +85,11 @@ class SessionView : public QWidget {
     void onBoxRightClicked(int box);
     void onTableClicked(int table);
 
+    // Whether the session may be changed; a refusal puts the editor back.
+    bool mayChange();
+
     session::SegmentTable& table_;
+    std::function<bool()> writeCheck_;
     editing::SegmentEditor editor_;
     editing::GlobalMode global_;
     int flashTicks_ = 0;

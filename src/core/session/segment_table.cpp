@@ -84,9 +84,12 @@ bool SegmentTable::write(int n, const SegmentRecord& record) {
     if (n < 1 || n > count_) return false;
     if (pending_) {
         (*pending_)[static_cast<std::size_t>(n - 1)] = record;
+        ++changes_;
         return true;
     }
-    return file_.write(n, record);
+    if (!file_.write(n, record)) return false;
+    ++changes_;
+    return true;
 }
 
 std::optional<std::vector<SegmentRecord>> SegmentTable::readAll() const {
@@ -121,6 +124,7 @@ bool SegmentTable::replaceAll(const std::vector<SegmentRecord>& records, std::st
         return false;
     }
     recount();
+    ++changes_;
     return true;
 }
 

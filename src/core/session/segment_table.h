@@ -102,6 +102,10 @@ class SegmentTable {
     // The state around the records. Every change of it, like every change of
     // a record, goes through the named changes below: the one place where the
     // unsaved mark, undo and previews can follow the session.
+    // Counts the writes that reached the session (records or the whole
+    // table): a change of it says the session changed since it was read.
+    std::uint64_t changeCount() const { return changes_; }
+
     int current() const { return current_; }
     int selStart() const { return selStart_; }
     int selFinish() const { return selFinish_; }
@@ -130,6 +134,7 @@ class SegmentTable {
     SessionFile file_;
     std::filesystem::path workingPath_;
     int count_ = 0;
+    std::uint64_t changes_ = 0;
     platform::FileLock lock_;
     bool locking_ = false;
     bool readOnlyOpen_ = false;
