@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/files.h"
+#include "session/file_messages.h"
+
 namespace lumivex::cli {
 using platform::Answer;
 using platform::Buttons;
@@ -54,6 +57,26 @@ int openSession(Context& ctx, const std::string& path, session::SegmentTable& ta
     return kBadFile;
 }
 
+namespace {
+// The folder a path names, resolved for comparison; the path itself when it
+// cannot be.
+std::filesystem::path canonicalFolder(const std::filesystem::path& path) {
+    std::error_code ec;
+    auto folder = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    return ec ? path : folder;
+}
+}  // namespace
+
+int confirmReplace(Context& ctx, const std::filesystem::path& path) {
+    std::error_code ec;
+    // Only a file is replaced: a device (a port, /dev/null) is written to.
+    if (!std::filesystem::is_regular_file(path, ec)) return kOk;
+    if (canonicalFolder(path).parent_path() == canonicalFolder(ctx.folder.dir())) return kOk;
+    if (ctx.prompter.show(session::messages::overwrite()) == platform::Answer::Yes) return kOk;
+    ctx.err << path.string() << ": not overwritten; --yes replaces it\n";
+    return kRefused;
+}
+
 std::optional<int> parseInt(const std::string& text) {
     if (text.empty()) return std::nullopt;
     char* end = nullptr;
@@ -83,6 +106,20 @@ int usageError(Context& ctx, const Command& cmd, const std::string& why) {
             << "usage: lumivex-cli [--app-dir DIR] " << cmd.synopsis << "\n"
             << "Try 'lumivex-cli " << cmd.name << " --help'.\n";
     return kUsage;
+}
+
+std::string oneLine(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 void printMessage(std::ostream& out, const platform::Message& message) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -66,11 +67,20 @@ inline constexpr double kLockWaitSeconds = 2.0;
 int openSession(Context& ctx, const std::string& path, session::SegmentTable& table,
                 Access access = Access::Read);
 
+// Before a command writes `path`, a file it was not asked to edit: an
+// existing file is replaced only when the overwrite question is answered Yes
+// (--yes); otherwise nothing is written, the file is named and the command
+// exits 3. Files in the program's own folder are its own and are replaced as
+// the window replaces them.
+int confirmReplace(Context& ctx, const std::filesystem::path& path);
+
 // Helpers for command arguments.
 std::optional<int> parseInt(const std::string& text);
 std::optional<double> parseNumber(const std::string& text);
 bool splitAssignment(const std::string& arg, std::string& name, std::string& value);
 int usageError(Context& ctx, const Command& cmd, const std::string& why);
+// A text of the program's, its line ends joined into one line.
+std::string oneLine(const std::string& text);
 // Prints a message as its title and lines, for refusals that exit 3.
 void printMessage(std::ostream& out, const platform::Message& message);
 std::string jsonString(const std::string& text);

@@ -153,6 +153,7 @@ int runInclude(Context& ctx, const Args& args, const Command& cmd) {
     Album album(ctx.folder, ctx.prompter);
     if (int rc = loadAlbum(ctx, album, absolute(p.arguments()[0]))) return rc;
     fs::path folder = outDir.empty() ? ctx.folder.dir() : fs::path(outDir);
+    if (int rc = confirmReplace(ctx, album::includeFilePath(album.name(), folder))) return rc;
     album::BuildResult r = album::makeIncludeFile(album, folder, ctx.prompter);
     switch (r.status) {
         case album::BuildStatus::IncludeWritten:
@@ -259,6 +260,12 @@ std::optional<LinkTarget> linkTarget(const Options& p, std::string& why) {
     return t;
 }
 
+// A wire file is an output like any other: an existing one is replaced only
+// when the question is answered Yes.
+int confirmTarget(Context& ctx, const LinkTarget& target) {
+    return target.wire.empty() ? kOk : confirmReplace(ctx, target.wire);
+}
+
 // ---- upload-sessions -------------------------------------------------------------
 
 int runUploadSessions(Context& ctx, const Args& args, const Command& cmd) {
@@ -272,6 +279,7 @@ int runUploadSessions(Context& ctx, const Args& args, const Command& cmd) {
         return usageError(ctx, cmd, "--area must be primary or utility");
     auto target = linkTarget(p, why);
     if (!target) return usageError(ctx, cmd, why);
+    if (int rc = confirmTarget(ctx, *target)) return rc;
 
     Album album(ctx.folder, ctx.prompter);
     if (int rc = loadAlbum(ctx, album, absolute(p.arguments()[0]))) return rc;
@@ -310,6 +318,7 @@ int runUploadSound(Context& ctx, const Args& args, const Command& cmd) {
     if (!p.parse(args, why)) return usageError(ctx, cmd, why);
     auto target = linkTarget(p, why);
     if (!target) return usageError(ctx, cmd, why);
+    if (int rc = confirmTarget(ctx, *target)) return rc;
     std::vector<fs::path> files;
     for (const std::string& f : p.arguments())
         files.push_back(absolute(f));
@@ -353,6 +362,7 @@ int runUploadCode(Context& ctx, const Args& args, const Command& cmd) {
     if (p.arguments().empty()) return usageError(ctx, cmd, "a code FILE is required");
     auto target = linkTarget(p, why);
     if (!target) return usageError(ctx, cmd, why);
+    if (int rc = confirmTarget(ctx, *target)) return rc;
     album::CodeBoxes boxes;
     boxes.sessionData = !p.has("--no-sessions");
     boxes.newCode = !p.has("--no-code");

@@ -109,6 +109,9 @@ int runPrint(Context& ctx, const Args& args, const Command& cmd) {
     int rc = kUsage;
     auto p = parsePrintArgs(ctx, args, cmd, rc);
     if (!p) return rc;
+    if (!p->pdf.empty()) {
+        if (int code = confirmReplace(ctx, p->pdf)) return code;
+    }
 
     session::SegmentTable table;
     if (int code = openSession(ctx, p->file, table)) return code;

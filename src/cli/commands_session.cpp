@@ -46,6 +46,7 @@ int runNew(Context& ctx, const Args& args, const Command& cmd) {
         recs && !recs->empty()) {
         templ = recs->front();
     }
+    if (int rc = confirmReplace(ctx, file)) return rc;
     // A session that the window or another command is changing is not replaced.
     platform::FileLock claim;
     if (platform::fileExists(file) &&

@@ -113,6 +113,7 @@ int runSound(Context& ctx, const Args& args, const Command& cmd) {
     }
     if (int rc = applyArgs(ctx, cmd, a, settings)) return rc;
 
+    if (int rc = confirmReplace(ctx, a.out)) return rc;
     auto generated = sound::generate(settings);
     if (auto* msg = std::get_if<platform::Message>(&generated)) {
         ctx.prompter.show(*msg);

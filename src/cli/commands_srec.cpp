@@ -16,6 +16,10 @@ int runSrec(Context& ctx, const Args& args, const Command& cmd) {
     if (file.empty()) return usageError(ctx, cmd, "FILE.sx is required");
     std::filesystem::path folder =
         p.has("--out-dir") ? std::filesystem::path(p.get("--out-dir")) : ctx.folder.dir();
+    const album::SrecOutputs outputs = album::srecOutputs(file, folder);
+    for (const auto& output : {outputs.codeFile, outputs.listingFile}) {
+        if (int rc = confirmReplace(ctx, output)) return rc;
+    }
     auto result = album::convertSrecFile(file, folder, ctx.prompter);
     switch (result.status) {
         case album::SrecStatus::Converted:
