@@ -10,7 +10,9 @@
 #include "cli.h"
 #include "command_link.h"
 #include "options.h"
+#include "platform/files.h"
 #include "session/file_name.h"
+#include "session/segment_record.h"
 #include "sound/sound_send.h"
 
 namespace lumivex::cli {
@@ -22,20 +24,27 @@ using album::LoadStatus;
 // ---- the album as the command line loads it ----------------------------------
 
 // Bare session names resolve in the album's own folder. There is nobody to
-// ask about a missing session: the load stops and says which one.
+// ask about a missing session: it is left out of the album in memory and
+// remembered with its line, so the command can name it and decide.
 class CliAlbumHost : public album::AlbumHost {
   public:
-    CliAlbumHost(fs::path folder, std::ostream& err) : folder_(std::move(folder)), err_(err) {}
+    CliAlbumHost(fs::path folder, const Album& album) : folder_(std::move(folder)), album_(album) {}
     fs::path folderShown() const override { return folder_; }
     bool useAsDefault() const override { return false; }
     album::Resolution resolveMissing(const album::MissingSession& missing) override {
-        err_ << missing.text << "\n";
-        return album::Resolution::Cancel;
+        missing_.push_back({album_.count() + static_cast<int>(missing_.size()) + 1, missing});
+        return album::Resolution::DeleteFromAlbum;
     }
+    struct Missing {
+        int line;  // 1-based, as --remove counts
+        album::MissingSession session;
+    };
+    const std::vector<Missing>& missing() const { return missing_; }
 
   private:
     fs::path folder_;
-    std::ostream& err_;
+    const Album& album_;
+    std::vector<Missing> missing_;
 };
 
 fs::path absolute(const std::string& path) {
@@ -44,26 +53,84 @@ fs::path absolute(const std::string& path) {
     return ec ? fs::path(path) : p.lexically_normal();
 }
 
-// Loads an album for a command; an exit code when it cannot be used.
-int loadAlbum(Context& ctx, Album& album, const fs::path& path, LoadStatus* status = nullptr) {
-    CliAlbumHost host(path.parent_path(), ctx.err);
-    album::LoadResult r = album.openFile(path, host);
-    if (status) *status = r.status;
-    switch (r.status) {
+// Every line of an album as loaded: the sessions found and those missing.
+struct Listed {
+    std::string name;
+    std::string path;
+    bool missing = false;
+};
+struct LoadedAlbum {
+    LoadStatus status = LoadStatus::Loaded;
+    std::vector<Listed> lines;
+    int missing = 0;
+};
+
+int fileNotFound(Context& ctx, const fs::path& path) {
+    ctx.err << path.string() << ": File not found\n";
+    return kBadFile;
+}
+
+// Loads an album for a command, only reading its file (resolved paths are
+// written back only when the command saves the album). A missing album is an
+// error; sessions it lists that are missing are named, with their entry
+// numbers, and left out of `album`. Returns an exit code when the album
+// cannot be used at all.
+int loadAlbum(Context& ctx, Album& album, const fs::path& path, LoadedAlbum& out) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return fileNotFound(ctx, path);
+    CliAlbumHost host(path.parent_path(), album);
+    out.status = album.openFile(path, host, false).status;
+    switch (out.status) {
         case LoadStatus::Loaded:
-        case LoadStatus::New:
-        case LoadStatus::CannotRewrite:
         case LoadStatus::LimitReached:
-            return kOk;
-        case LoadStatus::Cancelled:
-            ctx.err << path.string() << ": a listed session was not found; edit the album's lines "
-                    << "or remove the entry with 'album --remove N'.\n";
-            return kBadFile;
-        case LoadStatus::EmptyLine:
-        case LoadStatus::CannotRead:
+            break;
+        case LoadStatus::New:  // gone since the look above
+            return fileNotFound(ctx, path);
+        default:
             return kBadFile;
     }
+    auto missing = host.missing().begin();
+    for (std::size_t found = 0;
+         found < album.entries().size() || missing != host.missing().end();) {
+        if (missing != host.missing().end() &&
+            missing->line == static_cast<int>(out.lines.size()) + 1) {
+            out.lines.push_back({missing->session.name, missing->session.lookedFor, true});
+            ctx.err << path.string() << ": entry " << missing->line << ": "
+                    << oneLine(missing->session.text) << "\n";
+            ++out.missing;
+            ++missing;
+        } else {
+            const auto& e = album.entries()[found++];
+            out.lines.push_back({e.name, e.path, false});
+        }
+    }
+    return kOk;
+}
+
+// The same for a command that uses the sessions: every one must be there.
+int loadWholeAlbum(Context& ctx, Album& album, const fs::path& path) {
+    LoadedAlbum loaded;
+    if (int rc = loadAlbum(ctx, album, path, loaded)) return rc;
+    if (loaded.missing == 0) return kOk;
+    ctx.err << path.string() << ": " << loaded.missing
+            << " listed sessions not found; nothing was done. 'album " << path.filename().string()
+            << " --remove N' removes entry N.\n";
     return kBadFile;
+}
+
+// A session to add: it must exist, under its name or in another letter case.
+std::optional<fs::path> sessionToAdd(const std::string& name) {
+    fs::path session = absolute(name);
+    auto found =
+        album::findSessionFile(session.parent_path().string() + "/", session.filename().string());
+    std::error_code ec;
+    if (!found || !fs::is_regular_file(*found, ec)) return std::nullopt;
+    return found;
+}
+
+void printSize(std::ostream& out, const Album& album) {
+    out << album.name() << ": " << album.count() << " sessions, raw image size " << album.rawSize()
+        << " bytes of " << album::kImageCapacity << "\n";
 }
 
 void printAlbum(std::ostream& out, const Album& album) {
@@ -71,8 +138,56 @@ void printAlbum(std::ostream& out, const Album& album) {
         const auto& e = album.entries()[static_cast<std::size_t>(i)];
         out << (i + 1) << "\t" << e.name << "\t" << e.path << "\n";
     }
-    out << album.name() << ": " << album.count() << " sessions, raw image size " << album.rawSize()
-        << " bytes of " << album::kImageCapacity << "\n";
+    printSize(out, album);
+}
+
+void printLines(std::ostream& out, const Album& album, const LoadedAlbum& loaded) {
+    for (std::size_t i = 0; i < loaded.lines.size(); ++i) {
+        const Listed& l = loaded.lines[i];
+        out << (i + 1) << "\t" << l.name << "\t" << l.path << (l.missing ? "\t(missing)" : "")
+            << "\n";
+    }
+    printSize(out, album);
+}
+
+// A session listed in an album that an upload could not use, or nothing.
+std::optional<std::string> unusable(const album::AlbumEntry& entry) {
+    std::error_code ec;
+    if (!fs::is_regular_file(entry.path, ec)) return entry.name + " was not found";
+    const auto size = fs::file_size(entry.path, ec);
+    if (ec || !session::isValidSessionLength(size)) return entry.name + " has improper format";
+    return std::nullopt;
+}
+
+// Removes album lines by number, keeping every other line as it stands
+// (also those whose sessions are missing).
+int removeLines(Context& ctx, const fs::path& path, std::vector<int> numbers) {
+    std::string error;
+    auto bytes = platform::readAll(path, &error);
+    if (!bytes) {
+        ctx.err << path.string() << ": " << error << "\n";
+        return kBadFile;
+    }
+    auto lines = album::albumLines(std::string(bytes->begin(), bytes->end()));
+    std::sort(numbers.rbegin(), numbers.rend());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    for (int n : numbers) {
+        if (n > static_cast<int>(lines.size())) {
+            ctx.err << path.string() << ": entry " << n << " is not in the album (1.."
+                    << lines.size() << ").\n";
+            return kRefused;
+        }
+    }
+    for (int n : numbers)
+        lines.erase(lines.begin() + (n - 1));
+    std::vector<album::AlbumEntry> entries;
+    for (const auto& line : lines)
+        entries.push_back({album::splitAlbumLine(line).name, line});
+    if (!platform::writeTextAtomically(path, album::albumText(entries), &error)) {
+        ctx.err << path.string() << ": " << error << "\n";
+        return kBadFile;
+    }
+    return kOk;
 }
 
 // ---- album -----------------------------------------------------------------
@@ -80,7 +195,7 @@ void printAlbum(std::ostream& out, const Album& album) {
 int runAlbum(Context& ctx, const Args& args, const Command& cmd) {
     const std::string kRemoveNeeds = "--remove needs an entry number (1..)";
     Options p(Options::Stray::Unexpected, 1);
-    p.values("--add", "--add needs at least one SESSION").flag("--check");
+    p.values("--add", "--add needs at least one SESSION").flag("--check").flag("--list");
     p.value("--remove", kRemoveNeeds, [&](const std::string& v) {
         auto n = parseInt(v);
         return n && *n >= 1 ? std::string() : kRemoveNeeds;
@@ -93,50 +208,78 @@ int runAlbum(Context& ctx, const Args& args, const Command& cmd) {
     for (const std::string& n : p.all("--remove"))
         removes.push_back(*parseInt(n));
     const bool check = p.has("--check");
-    if (check && (!adds.empty() || !removes.empty())) {
-        return usageError(ctx, cmd, "--check only looks; leave out --add and --remove");
+    const bool changes = !adds.empty() || !removes.empty();
+    if ((check || p.has("--list")) && changes)
+        return usageError(ctx, cmd, "--check and --list only look; leave out --add and --remove");
+    if (check && p.has("--list")) return usageError(ctx, cmd, "give --check or --list, not both");
+
+    // Nothing is written unless every session to add is there.
+    std::vector<fs::path> sessions;
+    for (const std::string& s : adds) {
+        auto found = sessionToAdd(s);
+        if (!found) return fileNotFound(ctx, absolute(s));
+        sessions.push_back(*found);
     }
     fs::path path = absolute(file);
-    Album album(ctx.folder, ctx.prompter);
-    LoadStatus loaded = LoadStatus::Loaded;
-    if (int rc = loadAlbum(ctx, album, path, &loaded)) return rc;
-    // A load stopped at the limit: saving would drop the lines after it.
-    const bool cutShort = loaded == LoadStatus::LimitReached;
-    // Later entries first, so each number means the entry as listed.
-    std::sort(removes.rbegin(), removes.rend());
-    for (int n : removes) {
-        if (n > album.count()) {
-            ctx.err << "Entry " << n << " is not in the album (1.." << album.count() << ").\n";
-            return kRefused;
-        }
-        album.select(n - 1);
-        album.cut();
+    std::error_code ec;
+    // Only an addition makes a new album.
+    const bool isNew = !fs::exists(path, ec) && removes.empty() && !adds.empty();
+    if (!removes.empty()) {
+        if (!fs::exists(path, ec)) return fileNotFound(ctx, path);
+        if (int rc = removeLines(ctx, path, removes)) return rc;
     }
-    for (const std::string& s : adds) {
-        fs::path session = absolute(s);
+    Album album(ctx.folder, ctx.prompter);
+    LoadedAlbum loaded;
+    if (!isNew) {
+        if (int rc = loadAlbum(ctx, album, path, loaded)) return rc;
+    } else {
+        album.setName(path.filename().string());
+    }
+    if (!changes) {
+        printLines(ctx.out, album, loaded);
+        if (!check) return kOk;
+        int bad = loaded.missing;
+        for (const auto& entry : album.entries()) {
+            if (auto why = unusable(entry)) {
+                ctx.err << path.string() << ": " << *why << " and will not be used!\n";
+                ++bad;
+            }
+        }
+        if (bad > 0) return kBadFile;
+        return album.busy() ? kRefused : kOk;
+    }
+    if (adds.empty()) {
+        printLines(ctx.out, album, loaded);
+        return kOk;
+    }
+    // A load stopped at the limit: saving would drop the lines after it.
+    if (loaded.status == LoadStatus::LimitReached) {
+        ctx.err << path.string() << ": more than " << album::kMaxAlbumSessions
+                << " sessions listed; the album was not changed.\n";
+        return kRefused;
+    }
+    // Saving writes the sessions in memory: a missing entry would be dropped.
+    if (loaded.missing > 0) {
+        ctx.err << path.string() << ": nothing added while listed sessions are missing; "
+                << "'album " << path.filename().string() << " --remove N' removes entry N.\n";
+        return kBadFile;
+    }
+    for (const fs::path& session : sessions) {
         auto status = album.add(session.filename().string(), session.parent_path());
         if (status != album::EditStatus::Done) {
             printAlbum(ctx.out, album);
             return kRefused;
         }
     }
-    if (!check) {
-        if (cutShort) {
-            ctx.err << path.string() << ": more than " << album::kMaxAlbumSessions
-                    << " sessions listed; the album was not changed.\n";
+    album.setName(path.filename().string());
+    switch (album.save(path.parent_path())) {
+        case album::EditStatus::Done:
+            break;
+        case album::EditStatus::CannotWrite:
+            return kBadFile;
+        default:
+            printAlbum(ctx.out, album);
             return kRefused;
-        } else {
-            album.setName(path.filename().string());
-            switch (album.save(path.parent_path())) {
-                case album::EditStatus::Done:
-                    break;
-                case album::EditStatus::CannotWrite:
-                    return kBadFile;
-                default:
-                    printAlbum(ctx.out, album);
-                    return kRefused;
-            }
-        }
     }
     printAlbum(ctx.out, album);
     return album.busy() ? kRefused : kOk;
@@ -151,7 +294,7 @@ int runInclude(Context& ctx, const Args& args, const Command& cmd) {
     if (p.arguments().empty()) return usageError(ctx, cmd, "an album FILE is required");
     const std::string outDir = p.get("--out-dir");
     Album album(ctx.folder, ctx.prompter);
-    if (int rc = loadAlbum(ctx, album, absolute(p.arguments()[0]))) return rc;
+    if (int rc = loadWholeAlbum(ctx, album, absolute(p.arguments()[0]))) return rc;
     fs::path folder = outDir.empty() ? ctx.folder.dir() : fs::path(outDir);
     if (int rc = confirmReplace(ctx, album::includeFilePath(album.name(), folder))) return rc;
     album::BuildResult r = album::makeIncludeFile(album, folder, ctx.prompter);
@@ -282,7 +425,7 @@ int runUploadSessions(Context& ctx, const Args& args, const Command& cmd) {
     if (int rc = confirmTarget(ctx, *target)) return rc;
 
     Album album(ctx.folder, ctx.prompter);
-    if (int rc = loadAlbum(ctx, album, absolute(p.arguments()[0]))) return rc;
+    if (int rc = loadWholeAlbum(ctx, album, absolute(p.arguments()[0]))) return rc;
     UploadLink up(ctx, *target);
     up.open();
     auto r =
