@@ -122,6 +122,18 @@ std::string oneLine(const std::string& text) {
     return out;
 }
 
+int notInSession(Context& ctx, const Command& cmd, const std::string& file, int segment,
+                 int count) {
+    return usageError(ctx, cmd,
+                      "segment " + std::to_string(segment) + " is not in " + file + " (1.." +
+                          std::to_string(count) + ")");
+}
+
+const char* const kExitHelp =
+    "Exit status: 0 success, 1 usage error, 2 unreadable, missing or malformed file,\n"
+    "3 the operation was refused (also a question answered No), 4 done with items\n"
+    "left out (a session of improper format not uploaded), 130 interrupted (Ctrl+C).\n";
+
 void printMessage(std::ostream& out, const platform::Message& message) {
     if (!message.title.empty()) out << message.title << "\n";
     for (const auto& line : message.lines)

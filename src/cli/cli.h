@@ -16,7 +16,19 @@
 namespace lumivex::cli {
 
 // Exit codes shared by every command.
-enum Exit : int { kOk = 0, kUsage = 1, kBadFile = 2, kRefused = 3 };
+// Exit codes shared by every command. kLeftOut: the command did its work but
+// left items out (a session of improper format not uploaded); kInterrupted:
+// Ctrl+C or SIGTERM ended it, as the shell counts 128 + SIGINT.
+enum Exit : int {
+    kOk = 0,
+    kUsage = 1,
+    kBadFile = 2,
+    kRefused = 3,
+    kLeftOut = 4,
+    kInterrupted = 130
+};
+// The exit codes as --help lists them.
+extern const char* const kExitHelp;
 
 // Message boxes become their title and lines on stderr; a question takes its
 // answer from --yes/--no, and the safe answer (No, Cancel) without them.
@@ -79,6 +91,8 @@ std::optional<int> parseInt(const std::string& text);
 std::optional<double> parseNumber(const std::string& text);
 bool splitAssignment(const std::string& arg, std::string& name, std::string& value);
 int usageError(Context& ctx, const Command& cmd, const std::string& why);
+// A segment number that is not in the session is a usage error naming it.
+int notInSession(Context& ctx, const Command& cmd, const std::string& file, int segment, int count);
 // A text of the program's, its line ends joined into one line.
 std::string oneLine(const std::string& text);
 // Prints a message as its title and lines, for refusals that exit 3.

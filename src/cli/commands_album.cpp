@@ -285,6 +285,15 @@ int runAlbum(Context& ctx, const Args& args, const Command& cmd) {
     return album.busy() ? kRefused : kOk;
 }
 
+// The exit of an upload or include file that used `used` of the album's
+// `listed` sessions: the others were named as they were dropped.
+int leftOut(Context& ctx, const std::string& albumFile, int used, int listed) {
+    if (used >= listed) return kOk;
+    ctx.err << albumFile << ": " << listed - used << " of " << listed << " sessions left out; "
+            << (used ? "the others were used" : "nothing was sent") << "\n";
+    return used ? kLeftOut : kBadFile;
+}
+
 // ---- include ---------------------------------------------------------------
 
 int runInclude(Context& ctx, const Args& args, const Command& cmd) {
@@ -297,11 +306,14 @@ int runInclude(Context& ctx, const Args& args, const Command& cmd) {
     if (int rc = loadWholeAlbum(ctx, album, absolute(p.arguments()[0]))) return rc;
     fs::path folder = outDir.empty() ? ctx.folder.dir() : fs::path(outDir);
     if (int rc = confirmReplace(ctx, album::includeFilePath(album.name(), folder))) return rc;
+    const int listed = album.count();
     album::BuildResult r = album::makeIncludeFile(album, folder, ctx.prompter);
     switch (r.status) {
         case album::BuildStatus::IncludeWritten:
             ctx.out << r.includeFile.string() << ": " << r.sessions << " sessions\n";
-            return kOk;
+            return leftOut(ctx, p.arguments()[0], r.sessions, listed);
+        case album::BuildStatus::NoSessions:
+            return leftOut(ctx, p.arguments()[0], 0, listed);
         case album::BuildStatus::NothingToDo:
             ctx.err << "The album lists no sessions: no include file written.\n";
             return kRefused;
@@ -379,7 +391,10 @@ class UploadLink {
 // reported by the link already (naming the port).
 int endedEarly(Context& ctx, const link::Link& link) {
     if (link.portLost()) return kBadFile;
-    if (link.stopRequested()) ctx.err << "The upload was stopped.\n";
+    if (link.stopRequested()) {
+        ctx.err << "The upload was stopped.\n";
+        return kInterrupted;
+    }
     return kRefused;
 }
 
@@ -426,6 +441,7 @@ int runUploadSessions(Context& ctx, const Args& args, const Command& cmd) {
 
     Album album(ctx.folder, ctx.prompter);
     if (int rc = loadWholeAlbum(ctx, album, absolute(p.arguments()[0]))) return rc;
+    const int listed = album.count();
     UploadLink up(ctx, *target);
     up.open();
     auto r =
@@ -439,7 +455,9 @@ int runUploadSessions(Context& ctx, const Args& args, const Command& cmd) {
             }
             ctx.out << "Sent " << r.sessions << " sessions in " << r.dataPackets
                     << " data packets to the " << area << " area.\n";
-            return kOk;
+            return leftOut(ctx, p.arguments()[0], r.sessions, listed);
+        case album::BuildStatus::NoSessions:
+            return leftOut(ctx, p.arguments()[0], 0, listed);
         case album::BuildStatus::PortClosed:
             return kBadFile;
         case album::BuildStatus::NothingToDo:
@@ -462,6 +480,12 @@ int runUploadSound(Context& ctx, const Args& args, const Command& cmd) {
     auto target = linkTarget(p, why);
     if (!target) return usageError(ctx, cmd, why);
     if (int rc = confirmTarget(ctx, *target)) return rc;
+    // The device has four tables: a fifth file would silently not be sent.
+    if (p.arguments().size() > sound::kMaxSendTables) {
+        return usageError(ctx, cmd,
+                          "at most " + std::to_string(sound::kMaxSendTables) +
+                              " sound tables, not " + std::to_string(p.arguments().size()));
+    }
     std::vector<fs::path> files;
     for (const std::string& f : p.arguments())
         files.push_back(absolute(f));

@@ -79,7 +79,7 @@ int runRun(Context& ctx, const Args& args, const Command& cmd) {
         dev.link.clearStop();
         dev.runner.cancel();
         ctx.out << "Cancelled" << std::endl;
-        return kOk;
+        return kInterrupted;
     }
     dev.runner.setViewing(false);
     return kOk;
@@ -124,7 +124,8 @@ int runMonitor(Context& ctx, const Args& args, const Command& cmd) {
     if (!dev.link.openCommPort()) return kBadFile;
     const platform::Clock& clock = host.session().clock();
     const double opened = clock.seconds();
-    host.session().runUntil([&] { return seconds > 0 && clock.seconds() - opened >= seconds; });
+    const bool timedOut =
+        host.session().runUntil([&] { return seconds > 0 && clock.seconds() - opened >= seconds; });
     // The watch is over: frames that arrive while the port closes are
     // neither shown nor relayed, so every frame shown as relayed goes out.
     view.onFrame = nullptr;
@@ -137,7 +138,7 @@ int runMonitor(Context& ctx, const Args& args, const Command& cmd) {
     // The interrupt that ended the watch is honoured: the closing Stop still goes out.
     dev.link.clearStop();
     dev.link.closeCommPort();
-    return kOk;
+    return timedOut ? kOk : kInterrupted;
 }
 
 // ---- send-bf / send-ss -------------------------------------------------------
@@ -170,6 +171,8 @@ int runSendBf(Context& ctx, const Args& args, const Command& cmd) {
     if (int rc = parseSend(ctx, args, cmd, a)) return rc;
     SegmentTable table;
     if (int rc = openSession(ctx, a.file, table)) return rc;
+    if (a.segment < 1 || a.segment > table.count())
+        return notInSession(ctx, cmd, a.file, a.segment, table.count());
     int first = a.segment;
     // Either record of a pair names the segment.
     if (table.kindOf(first) == session::Kind::Bf2 && first > 1) --first;
@@ -194,6 +197,8 @@ int runSendSs(Context& ctx, const Args& args, const Command& cmd) {
     if (int rc = parseSend(ctx, args, cmd, a)) return rc;
     SegmentTable table;
     if (int rc = openSession(ctx, a.file, table)) return rc;
+    if (a.segment < 1 || a.segment > table.count())
+        return notInSession(ctx, cmd, a.file, a.segment, table.count());
     auto r = a.segment >= 1 && a.segment <= table.count() ? table.read(a.segment) : std::nullopt;
     if (!r || r->kind() != session::Kind::Supplemental) {
         ctx.err << a.file << ": segment " << a.segment
@@ -222,7 +227,8 @@ void registerLinkCommands(Registry& registry) {
              "\"Run Session\" and \"Run Segments\" do, printing the segment being played.\n"
              "After each pass the run repeats after N (0..10, default 2) delay units unless\n"
              "--no-repeat is given. --rate sets the data transfer rate (1 faster .. 6 slower).\n"
-             "Ctrl+C cancels: the device gets its Stop command and the port is closed.\n"
+             "Ctrl+C cancels: the device gets its Stop command, the port is closed and the\n"
+             "command exits 130.\n"
              "The session file is only read.\n") +
              kPortHelp,
          runRun});
@@ -231,7 +237,7 @@ void registerLinkCommands(Registry& registry) {
          std::string(
              "Shows the biofeedback unit's sensor values as they arrive, one line per frame\n"
              "(\"EDR 1: 258\"). --relay sends each frame on to the device, as \"Send QL data to\n"
-             "Lumivex\" does. Runs until Ctrl+C, or for N seconds.\n") +
+             "Lumivex\" does. Runs until Ctrl+C (exit 130), or for N seconds (exit 0).\n") +
              kPortHelp,
          runMonitor});
     registry.add(

@@ -13,12 +13,6 @@ namespace {
 using session::Outcome;
 using session::SegmentTable;
 
-bool inTable(Context& ctx, const SegmentTable& table, int seg) {
-    if (seg >= 1 && seg <= table.count()) return true;
-    ctx.err << "Segment " << seg << " is not in the session (1.." << table.count() << ").\n";
-    return false;
-}
-
 // Parses the FILE and segment arguments and opens the session. Returns an exit
 // code when the command cannot go on.
 int prepare(Context& ctx, const Args& args, const Command& cmd, std::size_t segArgs,
@@ -32,7 +26,7 @@ int prepare(Context& ctx, const Args& args, const Command& cmd, std::size_t segA
     if (segArgs == 2 && segs[0] > segs[1]) return usageError(ctx, cmd, "FIRST is after LAST");
     if (int rc = openSession(ctx, args[0], table, Access::Change)) return rc;
     for (int s : segs) {
-        if (!inTable(ctx, table, s)) return kRefused;
+        if (s < 1 || s > table.count()) return notInSession(ctx, cmd, args[0], s, table.count());
     }
     return kOk;
 }

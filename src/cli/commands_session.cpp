@@ -174,10 +174,7 @@ int runSet(Context& ctx, const Args& args, const Command& cmd) {
     SegmentTable tbl;
     if (int rc = openSession(ctx, args[0], tbl, Access::Change)) return rc;
     auto rec = tbl.read(*seg);
-    if (!rec) {
-        ctx.err << "Segment " << *seg << " is not in the session (1.." << tbl.count() << ").\n";
-        return kRefused;
-    }
+    if (!rec) return notInSession(ctx, cmd, args[0], *seg, tbl.count());
     SegmentEditor editor;
     if (!editor.load(*rec)) {
         ctx.err << "Segment " << *seg << " is a " << rec->segTime()

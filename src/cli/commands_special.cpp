@@ -235,11 +235,8 @@ int runInsert(Context& ctx, const Args& args, const Command& cmd, Editor& ed, Ap
 
     SegmentTable table;
     if (int rc = openSession(ctx, args[0], table, Access::Change)) return rc;
-    if (*before < 1 || *before > table.count()) {
-        ctx.err << "Segment " << *before << " is not in the session (1.." << table.count()
-                << ").\n";
-        return kRefused;
-    }
+    if (*before < 1 || *before > table.count())
+        return notInSession(ctx, cmd, args[0], *before, table.count());
     table.selectOnly(*before);
     session::TableHost host{table, ctx.folder, ctx.prompter};
     switch (ed.store(host)) {

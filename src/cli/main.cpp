@@ -23,8 +23,7 @@ void printOverview(const Registry& registry) {
                  "Commands:\n";
     for (const auto& [name, cmd] : registry.all())
         std::cout << "  " << cmd.synopsis << "\n";
-    std::cout << "\nExit status: 0 success, 1 usage error, 2 unreadable or malformed file,\n"
-                 "3 the operation was refused. 'lumivex-cli COMMAND --help' describes a command.\n";
+    std::cout << "\n" << kExitHelp << "'lumivex-cli COMMAND --help' describes a command.\n";
 }
 
 }  // namespace

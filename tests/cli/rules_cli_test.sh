@@ -23,7 +23,7 @@ case "$("$CLI" dump "$work/s.LX2")" in
   *'{"SegNum":2,"StartFreq1":10.0,'*'"FinFreq1":4.0,'*) ;;
   *) echo "FAIL: inserted segment does not lead from 10 Hz to 4 Hz"; fail=1;;
 esac
-"$CLI" insert "$work/s.LX2" 9 2>"$work/err"; check "insert beyond the table" 3 $?
+"$CLI" insert "$work/s.LX2" 9 2>"$work/err"; check "insert beyond the table is a usage error" 1 $?
 
 before=$(md5sum <"$work/s.LX2")
 "$CLI" delete "$work/s.LX2" 1 2>"$work/err"; check "delete without --yes does nothing" 3 $?

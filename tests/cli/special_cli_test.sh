@@ -62,7 +62,7 @@ has "device values" '"lfo1":{"on":1,"value":7.83,"device":7.830078125}' "$("$CLI
 "$CLI" insert-bf "$work/s.LX2" 2 lfo1.colour=1 2>/dev/null; check "unknown name" 1 $?
 "$CLI" insert-bf "$work/s.LX2" 2 lfo1.sensor=EDR9 2>/dev/null; check "unknown sensor" 1 $?
 "$CLI" insert-ss "$work/s.LX2" 2 volume=loud 2>/dev/null; check "bad value" 1 $?
-"$CLI" insert-ss "$work/s.LX2" 99 2>/dev/null; check "segment out of the table" 3 $?
+"$CLI" insert-ss "$work/s.LX2" 99 2>/dev/null; check "segment out of the table is a usage error" 1 $?
 printf 'abc' >"$work/bad.LX2"
 "$CLI" insert-ss "$work/bad.LX2" 1 2>/dev/null; check "bad file" 2 $?
 "$CLI" insert-bf --help | grep -q "edr1 edr2 hb1 hb2"; check "insert-bf --help lists sensitivities" 0 $?
