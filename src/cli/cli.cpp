@@ -40,6 +40,7 @@ int openSession(Context& ctx, const std::string& path, session::SegmentTable& ta
                 Access access) {
     std::string error;
     table.setLocking(access == Access::Change, kLockWaitSeconds);
+    table.setReadOnly(access == Access::Read);
     switch (table.open(path, &error)) {
         case session::SegmentTable::OpenResult::Ok:
             table.setFileName(std::filesystem::path(path).filename().string());

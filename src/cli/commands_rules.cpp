@@ -16,7 +16,7 @@ using session::SegmentTable;
 // Parses the FILE and segment arguments and opens the session. Returns an exit
 // code when the command cannot go on.
 int prepare(Context& ctx, const Args& args, const Command& cmd, std::size_t segArgs,
-            SegmentTable& table, std::vector<int>& segs) {
+            SegmentTable& table, std::vector<int>& segs, Access access = Access::Change) {
     if (args.size() != 1 + segArgs) return usageError(ctx, cmd, "wrong number of arguments");
     for (std::size_t i = 1; i <= segArgs; ++i) {
         auto v = parseInt(args[i]);
@@ -24,7 +24,7 @@ int prepare(Context& ctx, const Args& args, const Command& cmd, std::size_t segA
         segs.push_back(*v);
     }
     if (segArgs == 2 && segs[0] > segs[1]) return usageError(ctx, cmd, "FIRST is after LAST");
-    if (int rc = openSession(ctx, args[0], table, Access::Change)) return rc;
+    if (int rc = openSession(ctx, args[0], table, access)) return rc;
     for (int s : segs) {
         if (s < 1 || s > table.count()) return notInSession(ctx, cmd, args[0], s, table.count());
     }
@@ -69,7 +69,9 @@ int runDelete(Context& ctx, const Args& args, const Command& cmd) {
 int runCopyOrCut(Context& ctx, const Args& args, const Command& cmd, bool cut) {
     SegmentTable table;
     std::vector<int> segs;
-    if (int rc = prepare(ctx, args, cmd, 2, table, segs)) return rc;
+    // A copy only reads the session.
+    if (int rc = prepare(ctx, args, cmd, 2, table, segs, cut ? Access::Change : Access::Read))
+        return rc;
     table.setCurrent(segs[0]);
     table.setMarks(segs[0], segs[1]);
     session::TableHost host{table, ctx.folder, ctx.prompter};

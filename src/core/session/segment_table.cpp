@@ -35,7 +35,7 @@ SegmentTable::OpenResult SegmentTable::open(const std::filesystem::path& path, s
     } else if (locking_) {
         lock_.follow(path);
     }
-    if (!file_.open(path, error)) return OpenResult::CannotOpen;
+    if (!file_.open(path, error, mode())) return OpenResult::CannotOpen;
     if (!isValidSessionLength(file_.length())) {
         file_.close();
         count_ = 0;
@@ -116,7 +116,7 @@ bool SegmentTable::replaceAll(const std::vector<SegmentRecord>& records, std::st
     if (claim.isLocked()) lock_ = std::move(claim);
     pending_.reset();
     file_.close();
-    if (!file_.open(path, error)) {
+    if (!file_.open(path, error, mode())) {
         count_ = 0;
         return false;
     }

@@ -39,6 +39,12 @@ class SegmentTable {
         locking_ = on;
         lockWait_ = waitSeconds;
     }
+    // A table that only reads opens its file for reading alone; every write
+    // then fails.
+    void setReadOnly(bool on) { readOnly_ = on; }
+    SessionFile::Mode mode() const {
+        return readOnly_ ? SessionFile::Mode::ReadOnly : SessionFile::Mode::ReadWrite;
+    }
     // Whether another program is changing the file at `path` (never this table).
     bool claimedElsewhere(const std::filesystem::path& path) const;
     bool isOpen() const { return file_.isOpen(); }
@@ -127,6 +133,7 @@ class SegmentTable {
     int count_ = 0;
     platform::FileLock lock_;
     bool locking_ = false;
+    bool readOnly_ = false;
     double lockWait_ = 1.0;
     std::optional<std::vector<SegmentRecord>> pending_;
     int current_ = 1;

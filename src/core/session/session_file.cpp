@@ -29,9 +29,9 @@ SessionFile& SessionFile::operator=(SessionFile&& other) noexcept {
     return *this;
 }
 
-bool SessionFile::open(const fs::path& path, std::string* error) {
+bool SessionFile::open(const fs::path& path, std::string* error, Mode mode) {
     close();
-    file_ = std::fopen(path.string().c_str(), "r+b");
+    file_ = std::fopen(path.string().c_str(), mode == Mode::ReadOnly ? "rb" : "r+b");
     if (!file_) {
         if (error) *error = platform::systemErrorText(errno);
         return false;

@@ -22,8 +22,11 @@ class SessionFile {
     SessionFile(SessionFile&& other) noexcept;
     SessionFile& operator=(SessionFile&& other) noexcept;
 
-    // Opens an existing file for reading and writing.
-    bool open(const std::filesystem::path& path, std::string* error = nullptr);
+    // Opens an existing file for reading and writing, or only for reading:
+    // a file that is only read opens also where the user may not write.
+    enum class Mode { ReadWrite, ReadOnly };
+    bool open(const std::filesystem::path& path, std::string* error = nullptr,
+              Mode mode = Mode::ReadWrite);
     // Creates a new file in place of whatever had the name, and opens it.
     bool create(const std::filesystem::path& path, std::string* error = nullptr);
     void close();
