@@ -1,5 +1,7 @@
 #include "cli.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -14,7 +16,18 @@ using platform::Buttons;
 
 Answer StderrPrompter::show(const platform::Message& message) {
     ++shown_;
-    printMessage(std::cerr, message);
+    // A question --yes answers is not shown: it goes ahead as asked. One
+    // answered No still is, as the reason nothing was done.
+    if (message.buttons != Buttons::Ok && policy_ == Policy::Yes)
+        return message.buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
+    platform::Message shown = message;
+    auto port = std::find(shown.lines.begin(), shown.lines.end(), port_);
+    if (!port_.empty() && port != shown.lines.end()) {
+        shown.lines.erase(port);
+        printMessage(std::cerr, shown, port_);
+    } else {
+        printMessage(std::cerr, shown, subject_);
+    }
     switch (message.buttons) {
         case Buttons::Ok:
             return Answer::Ok;
@@ -39,6 +52,12 @@ const Command* Registry::find(const std::string& name) const {
 int openSession(Context& ctx, const std::string& path, session::SegmentTable& table,
                 Access access) {
     std::string error;
+    ctx.prompter.about(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        ctx.err << path << ": " << platform::systemErrorText(EISDIR) << "\n";
+        return kBadFile;
+    }
     table.setLocking(access == Access::Change, kLockWaitSeconds);
     table.setReadOnly(access == Access::Read);
     switch (table.open(path, &error)) {
@@ -49,7 +68,7 @@ int openSession(Context& ctx, const std::string& path, session::SegmentTable& ta
             ctx.err << path << ": " << error << "\n";
             return kBadFile;
         case session::SegmentTable::OpenResult::BadLength:
-            printMessage(ctx.err, session::badSessionFileMessage());
+            printMessage(ctx.err, session::badSessionFileMessage(), path);
             return kBadFile;
         case session::SegmentTable::OpenResult::Busy:
             ctx.err << error << "\n";
@@ -135,10 +154,14 @@ const char* const kExitHelp =
     "3 the operation was refused (also a question answered No), 4 done with items\n"
     "left out (a session of improper format not uploaded), 130 interrupted (Ctrl+C).\n";
 
-void printMessage(std::ostream& out, const platform::Message& message) {
-    if (!message.title.empty()) out << message.title << "\n";
-    for (const auto& line : message.lines)
-        out << line << "\n";
+void printMessage(std::ostream& out, const platform::Message& message, const std::string& subject) {
+    std::string text = oneLine(message.title);
+    for (const auto& line : message.lines) {
+        const std::string part = oneLine(line);
+        if (part.empty()) continue;
+        text += (text.empty() || text.back() == ' ' ? "" : " ") + part;
+    }
+    out << (subject.empty() ? "" : subject + ": ") << text << "\n";
 }
 
 std::string jsonString(const std::string& text) {

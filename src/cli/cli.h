@@ -30,18 +30,26 @@ enum Exit : int {
 // The exit codes as --help lists them.
 extern const char* const kExitHelp;
 
-// Message boxes become their title and lines on stderr; a question takes its
-// answer from --yes/--no, and the safe answer (No, Cancel) without them.
+// Message boxes become one line on stderr: the thing they are about, then
+// their title and lines. A question takes its answer from --yes/--no, and the
+// safe answer (No, Cancel) without them.
 class StderrPrompter : public platform::Prompter {
   public:
     enum class Policy { Safe, Yes, No };
     explicit StderrPrompter(Policy policy) : policy_(policy) {}
     platform::Answer show(const platform::Message& message) override;
     int shown() const { return shown_; }
+    // The file the command works on: its messages are about it.
+    void about(std::string subject) { subject_ = std::move(subject); }
+    // The port the command talks to. The link's messages end with the port's
+    // name; those are about the port instead.
+    void aboutPort(std::string port) { port_ = std::move(port); }
 
   private:
     Policy policy_;
     int shown_ = 0;
+    std::string subject_;
+    std::string port_;
 };
 
 struct Context {
@@ -95,8 +103,9 @@ int usageError(Context& ctx, const Command& cmd, const std::string& why);
 int notInSession(Context& ctx, const Command& cmd, const std::string& file, int segment, int count);
 // A text of the program's, its line ends joined into one line.
 std::string oneLine(const std::string& text);
-// Prints a message as its title and lines, for refusals that exit 3.
-void printMessage(std::ostream& out, const platform::Message& message);
+// Prints a message on one line: "SUBJECT: title line line ...".
+void printMessage(std::ostream& out, const platform::Message& message,
+                  const std::string& subject = {});
 std::string jsonString(const std::string& text);
 
 void registerSessionCommands(Registry& registry);

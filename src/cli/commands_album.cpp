@@ -78,6 +78,7 @@ int fileNotFound(Context& ctx, const fs::path& path) {
 int loadAlbum(Context& ctx, Album& album, const fs::path& path, LoadedAlbum& out) {
     std::error_code ec;
     if (!fs::exists(path, ec)) return fileNotFound(ctx, path);
+    ctx.prompter.about(path.string());
     CliAlbumHost host(path.parent_path(), album);
     out.status = album.openFile(path, host, false).status;
     switch (out.status) {
@@ -400,7 +401,7 @@ int endedEarly(Context& ctx, const link::Link& link) {
 
 // Declares --port, --wire and --rate.
 Options& linkOptions(Options& p) {
-    return p.value("--port").value("--wire").value("--rate", [](const std::string& v) {
+    return p.value("--port", checkPort).value("--wire").value("--rate", [](const std::string& v) {
         auto r = parseInt(v);
         return r && *r >= 1 && *r <= 6 ? std::string() : std::string("--rate must be 1..6");
     });
@@ -443,7 +444,9 @@ int runUploadSessions(Context& ctx, const Args& args, const Command& cmd) {
     if (int rc = loadWholeAlbum(ctx, album, absolute(p.arguments()[0]))) return rc;
     const int listed = album.count();
     UploadLink up(ctx, *target);
-    up.open();
+    // A wire file that cannot be made has been named with its error; the
+    // upload's own message would speak of a serial port.
+    if (!up.open() && !target->wire.empty()) return kBadFile;
     auto r =
         album::sendSessions(album, area == "primary" ? album::Area::Primary : album::Area::Utility,
                             up.dev().link, up.dev().upload);
@@ -548,7 +551,9 @@ int runUploadCode(Context& ctx, const Args& args, const Command& cmd) {
         return kBadFile;
     }
     UploadLink up(ctx, *target);
-    up.open();
+    // A wire file that cannot be made has been named with its error; the
+    // upload's own message would speak of a serial port.
+    if (!up.open() && !target->wire.empty()) return kBadFile;
     auto r = album::sendCode(plan, up.dev().link, up.dev().upload);
     switch (r.status) {
         case album::CodeUploadStatus::Sent:

@@ -15,7 +15,7 @@ using session::SegmentTable;
 
 int runRun(Context& ctx, const Args& args, const Command& cmd) {
     Options p(Options::Stray::Unknown);
-    p.value("--port").value("--from").value("--to");
+    p.value("--port", checkPort).value("--from").value("--to");
     p.value("--delay").value("--rate").flag("--no-repeat");
     if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
     if (p.arguments().size() != 1) return usageError(ctx, cmd, "one session FILE is required");
@@ -89,7 +89,7 @@ int runRun(Context& ctx, const Args& args, const Command& cmd) {
 
 int runMonitor(Context& ctx, const Args& args, const Command& cmd) {
     Options p(Options::Stray::Unknown);
-    p.value("--port").value("--seconds").flag("--relay");
+    p.value("--port", checkPort).value("--seconds").flag("--relay");
     if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
     if (!p.arguments().empty())
         return usageError(ctx, cmd, "unexpected argument '" + p.arguments()[0] + "'");
@@ -152,7 +152,7 @@ struct SendArgs {
 
 int parseSend(Context& ctx, const Args& args, const Command& cmd, SendArgs& out) {
     Options p(Options::Stray::Unknown);
-    p.value("--port").flag("--default");
+    p.value("--port", checkPort).flag("--default");
     if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
     if (p.arguments().size() != 2) return usageError(ctx, cmd, "FILE and SEG are required");
     if (!p.has("--port")) return usageError(ctx, cmd, "--port DEV is required");

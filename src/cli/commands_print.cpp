@@ -2,6 +2,7 @@
 // printer or in a PDF file.
 #include <QPageLayout>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <ostream>
 
 #include "cli.h"
@@ -84,6 +85,11 @@ int printOnQt(Context& ctx, const PrintArgs& p, const print::Document& doc) {
     font.bold = font.bold || p.bold;
     font.italic = font.italic || p.italic;
 
+    if (!p.printer.empty() &&
+        QPrinterInfo::printerInfo(QString::fromStdString(p.printer)).isNull()) {
+        ctx.err << "--printer " << p.printer << ": no such printer\n";
+        return kBadFile;
+    }
     QPrinter printer(QPrinter::HighResolution);
     if (!p.pdf.empty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);

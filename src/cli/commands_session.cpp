@@ -26,6 +26,14 @@ std::string totalTime(const SegmentTable& table) {
     return session::hms(table.times(table.count()).total);
 }
 
+// The one FILE argument of dump, show and save; an option names itself.
+int oneFile(Context& ctx, const Args& args, const Command& cmd) {
+    Options p(Options::Stray::Unknown, 1);
+    if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
+    if (p.arguments().empty()) return usageError(ctx, cmd, "a session FILE is required");
+    return kOk;
+}
+
 // ---- new -------------------------------------------------------------------
 
 int runNew(Context& ctx, const Args& args, const Command& cmd) {
@@ -35,6 +43,7 @@ int runNew(Context& ctx, const Args& args, const Command& cmd) {
     const std::string file = p.arguments().empty() ? std::string() : p.arguments()[0];
     const std::string count = p.get("-n");
     if (file.empty() || count.empty()) return usageError(ctx, cmd, "FILE and -n N are required");
+    ctx.prompter.about(file);
     auto checked = session::checkNewSegmentCount(count);
     if (auto* msg = std::get_if<platform::Message>(&checked)) {
         printMessage(ctx.err, *msg);
@@ -88,7 +97,7 @@ void dumpRecord(std::ostream& out, const std::vector<SegmentRecord>& records, st
 }
 
 int runDump(Context& ctx, const Args& args, const Command& cmd) {
-    if (args.size() != 1) return usageError(ctx, cmd, "one FILE is required");
+    if (int rc = oneFile(ctx, args, cmd)) return rc;
     SegmentTable table;
     if (int rc = openSession(ctx, args[0], table)) return rc;
     auto records = table.readAll();
@@ -105,7 +114,7 @@ int runDump(Context& ctx, const Args& args, const Command& cmd) {
 // ---- show ------------------------------------------------------------------
 
 int runShow(Context& ctx, const Args& args, const Command& cmd) {
-    if (args.size() != 1) return usageError(ctx, cmd, "one FILE is required");
+    if (int rc = oneFile(ctx, args, cmd)) return rc;
     SegmentTable table;
     if (int rc = openSession(ctx, args[0], table)) return rc;
     auto records = table.readAll();
@@ -208,7 +217,7 @@ int runSet(Context& ctx, const Args& args, const Command& cmd) {
 // ---- save ------------------------------------------------------------------
 
 int runSave(Context& ctx, const Args& args, const Command& cmd) {
-    if (args.size() != 1) return usageError(ctx, cmd, "one FILE is required");
+    if (int rc = oneFile(ctx, args, cmd)) return rc;
     SegmentTable table;
     if (int rc = openSession(ctx, args[0], table, Access::Change)) return rc;
     session::PrepareContext prep;

@@ -60,6 +60,7 @@ int parseArgs(Context& ctx, const Args& args, const Command& cmd, SoundArgs& a) 
     a.from = p.get("--from");
     if (p.has("--inc")) a.inc = parseInt(p.get("--inc"));
     if (a.out.empty()) return usageError(ctx, cmd, "OUT.snd is required");
+    ctx.prompter.about(a.out);
     return kOk;
 }
 

@@ -43,7 +43,9 @@ for c in "${cases[@]}"; do
         [ $rc -eq 3 ] || { echo "FAIL: $name ${answer:-(no answer)}: exit $rc, expected 3"; fail=1; }
         printf 'precious\n' | cmp -s - "$target" || { echo "FAIL: $name ${answer:-(no answer)}: $target replaced"; fail=1; }
         grep -q "$target.*not overwritten" err || { echo "FAIL: $name: the file is not named: $(cat err)"; fail=1; }
-        grep -q "File already exists !" err || { echo "FAIL: $name: no question: $(cat err)"; fail=1; }
+        # The question is shown when no answer was given.
+        [ -n "$answer" ] || grep -q "File already exists ! Do you wish to overwrite it?" err ||
+            { echo "FAIL: $name: no question: $(cat err)"; fail=1; }
     done
     printf 'precious\n' >"$target"
     timeout 20 "$CLI" --yes "${words[@]}" >/dev/null 2>err
