@@ -381,6 +381,8 @@ class UploadLink {
         bar_.end();
     }
     bool open() { return link_.dev().link.openCommPort(); }
+    // The bar's line ends before the summary is printed.
+    void endProgress() { bar_.end(); }
     link::DeviceLink& dev() { return link_.dev(); }
 
   private:
@@ -450,6 +452,7 @@ int runUploadSessions(Context& ctx, const Args& args, const Command& cmd) {
     auto r =
         album::sendSessions(album, area == "primary" ? album::Area::Primary : album::Area::Utility,
                             up.dev().link, up.dev().upload);
+    up.endProgress();
     switch (r.status) {
         case album::BuildStatus::Sent:
             if (r.sessions == 0) {
@@ -516,6 +519,7 @@ int runUploadSound(Context& ctx, const Args& args, const Command& cmd) {
     }
     const bool whole = dev.upload.awaitEnd(dev.link);
     dev.upload.finish();
+    up.endProgress();
     if (!whole) return endedEarly(ctx, dev.link);
     ctx.out << "Sent " << std::min<std::size_t>(files.size(), 4) << " sound tables in "
             << list.size() << " packets.\n";
@@ -555,6 +559,7 @@ int runUploadCode(Context& ctx, const Args& args, const Command& cmd) {
     // upload's own message would speak of a serial port.
     if (!up.open() && !target->wire.empty()) return kBadFile;
     auto r = album::sendCode(plan, up.dev().link, up.dev().upload);
+    up.endProgress();
     switch (r.status) {
         case album::CodeUploadStatus::Sent:
             ctx.out << "Sent " << r.sections << " sections in " << r.dataPackets

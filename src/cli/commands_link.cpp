@@ -15,13 +15,13 @@ using session::SegmentTable;
 
 int runRun(Context& ctx, const Args& args, const Command& cmd) {
     Options p(Options::Stray::Unknown);
-    p.value("--port", checkPort).value("--from").value("--to");
+    p.value("--port", checkPort);
     p.value("--delay").value("--rate").flag("--no-repeat");
     if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
-    if (p.arguments().size() != 1) return usageError(ctx, cmd, "one session FILE is required");
+    const Args& plain = p.arguments();
+    if (plain.size() != 1 && plain.size() != 3)
+        return usageError(ctx, cmd, "FILE, or FILE FIRST LAST, is required");
     if (!p.has("--port")) return usageError(ctx, cmd, "--port DEV is required");
-    if (p.has("--from") != p.has("--to"))
-        return usageError(ctx, cmd, "--from and --to go together");
     if (p.has("--delay") && p.has("--no-repeat")) {
         return usageError(ctx, cmd, "--delay and --no-repeat exclude each other");
     }
@@ -38,13 +38,18 @@ int runRun(Context& ctx, const Args& args, const Command& cmd) {
     if (!intOption("--delay", 0, 10, 2, delay)) return usageError(ctx, cmd, "--delay takes 0..10");
     SegmentTable table;
     if (int rc = openSession(ctx, p.arguments()[0], table)) return rc;
-    if (p.has("--from")) {
-        if (!intOption("--from", 1, table.count(), 1, from) ||
-            !intOption("--to", from, table.count(), 1, to)) {
+    if (plain.size() == 3) {
+        auto first = parseInt(plain[1]);
+        auto last = parseInt(plain[2]);
+        if (!first || !last || *first > *last)
             return usageError(ctx, cmd,
-                              "--from S --to F must lie within 1.." +
-                                  std::to_string(table.count()) + " with S <= F");
+                              "FIRST and LAST must be segment numbers with FIRST <= LAST");
+        for (int s : {*first, *last}) {
+            if (s < 1 || s > table.count())
+                return notInSession(ctx, cmd, plain[0], s, table.count());
         }
+        from = *first;
+        to = *last;
     }
     if (p.get("--port").empty()) return usageError(ctx, cmd, "--port needs a device");
 
@@ -221,9 +226,9 @@ const char* kPortHelp =
 
 void registerLinkCommands(Registry& registry) {
     registry.add(
-        {"run", "run FILE --port DEV [--from S --to F] [--delay N | --no-repeat] [--rate 1..6]",
+        {"run", "run FILE [FIRST LAST] --port DEV [--delay N | --no-repeat] [--rate 1..6]",
          std::string(
-             "Plays a session, or segments S..F of it, on the device in real time, as\n"
+             "Plays a session, or segments FIRST..LAST of it, on the device in real time, as\n"
              "\"Run Session\" and \"Run Segments\" do, printing the segment being played.\n"
              "After each pass the run repeats after N (0..10, default 2) delay units unless\n"
              "--no-repeat is given. --rate sets the data transfer rate (1 faster .. 6 slower).\n"

@@ -17,6 +17,8 @@
 namespace lumivex::cli {
 namespace {
 
+constexpr double kMaxFontSize = 1000;
+
 struct PrintArgs {
     std::string file;
     std::string pdf;
@@ -34,9 +36,13 @@ std::optional<PrintArgs> parsePrintArgs(Context& ctx, const Args& args, const Co
     Options o(Options::Stray::Unexpected, 1);
     o.flag("--text").flag("--bold").flag("--italic");
     o.value("--pdf").value("--printer").value("--font");
+    // Beyond this the printing system lays out nothing (an empty PDF).
     o.value("--size", [](const std::string& v) {
         auto n = parseNumber(v);
-        return n && *n > 0 ? std::string() : "--size needs a positive number, not '" + v + "'";
+        return n && *n > 0 && *n <= kMaxFontSize
+                   ? std::string()
+                   : "--size takes a point size above 0 and at most " +
+                         std::to_string(int(kMaxFontSize)) + ", not '" + v + "'";
     });
     if (std::string why; !o.parse(args, why)) {
         rc = usageError(ctx, cmd, why);

@@ -110,7 +110,7 @@ struct GlobalEdit {
 };
 
 std::optional<GlobalEdit> parseGlobal(const std::string& name, const std::string& value,
-                                      std::string& why) {
+                                      std::string& why, std::ostream& err) {
     GlobalEdit e;
     if (platform::iequals(name, "table")) {
         auto t = parseInt(value);
@@ -138,6 +138,7 @@ std::optional<GlobalEdit> parseGlobal(const std::string& name, const std::string
     if (!slider) return why = "bad value for " + name + ": '" + value + "'", std::nullopt;
     e.index = p;
     e.text = editing::correctLabel(p, editing::labelFromSliderValue(p, *slider));
+    reportFittedParam(err, p, value, e.text);
     return e;
 }
 
@@ -150,7 +151,7 @@ int runGlobal(Context& ctx, const Args& args, const Command& cmd) {
         if (!splitAssignment(args[i], name, value)) {
             return usageError(ctx, cmd, "expected NAME=VALUE, got '" + args[i] + "'");
         }
-        auto e = parseGlobal(name, value, why);
+        auto e = parseGlobal(name, value, why, ctx.err);
         if (!e) return usageError(ctx, cmd, why);
         edits.push_back(*e);
     }

@@ -1,4 +1,5 @@
 // Session commands: new, dump, show, set, save.
+#include <cmath>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
@@ -80,9 +81,14 @@ int runNew(Context& ctx, const Args& args, const Command& cmd) {
 
 // ---- dump ------------------------------------------------------------------
 
+// A stored float as JSON: a value that is no number (a damaged record) is
+// null, never a number it is not.
+std::string floatRoundTrip(float v) {
+    return std::isfinite(v) ? platform::floatRoundTrip(v) : "null";
+}
+
 void dumpRecord(std::ostream& out, const std::vector<SegmentRecord>& records, std::size_t index) {
     const SegmentRecord& r = records[index];
-    using platform::floatRoundTrip;
     out << "{\"SegNum\":" << r.SegNum << ",\"StartFreq1\":" << floatRoundTrip(r.StartFreq1)
         << ",\"StartBrite1\":" << int(r.StartBrite1)
         << ",\"StartFreq2\":" << floatRoundTrip(r.StartFreq2)
@@ -204,7 +210,11 @@ int runSet(Context& ctx, const Args& args, const Command& cmd) {
         const std::string digits = *typedDigits(p, value);
         for (char c : digits)
             typed.key(c);
-        if (auto v = typed.enter()) editor.sliderMoved(*v);
+        if (auto v = typed.enter()) {
+            editor.sliderMoved(*v);
+            reportFittedParam(ctx.err, p, value,
+                              editing::correctLabel(p, editing::labelFromSliderValue(p, *v)));
+        }
     }
     bool changed = tbl.store(*seg, editor.store(tbl.count()));
     editing::RowTexts row = editing::rowTexts(*tbl.read(*seg));
