@@ -594,15 +594,20 @@ void registerAlbumCommands(Registry& registry) {
          "  --wire OUT   instead of a port: write the exact bytes that would be sent into OUT\n",
          runUploadSound});
     registry.add(
-        {"album", "album FILE.LA2 [--add SESSION ...] [--remove N] [--check]",
+        {"album", "album FILE.LA2 [--add SESSION ...] [--remove N] [--list | --check]",
          "Creates or edits an album (a list of session files uploaded together) and prints\n"
          "its entries and raw image size. Bare session names in the album resolve in the\n"
-         "album's folder; the album is written back with full paths.\n\n"
-         "  --add SESSION ...  append session files (at most 100 sessions)\n"
-         "  --remove N         remove entry N (1-based; may be repeated)\n"
-         "  --check            only load and measure; nothing is written\n\n"
-         "Exit 3 when the sessions need more than 19968 bytes, an add is refused or the\n"
-         "name is the reserved New.LA2.\n",
+         "album's folder; an album that is changed is written back with full paths.\n\n"
+         "  --add SESSION ...  append session files (at most 100 sessions); only --add\n"
+         "                     makes a new album, and only of sessions that exist\n"
+         "  --remove N         remove entry N (1-based; may be repeated), also one whose\n"
+         "                     session is missing\n"
+         "  --list             list the entries (the default); missing sessions are named\n"
+         "  --check            list, and flag every session an upload could not use\n"
+         "                     (exit 2); the album is only read\n\n"
+         "A missing album, or a session to add that is missing, exits 2. Exit 3 when the\n"
+         "sessions need more than 19968 bytes, an add is refused or the name is the\n"
+         "reserved New.LA2.\n",
          runAlbum});
     registry.add(
         {"include", "include ALBUM.LA2 [--out-dir DIR]",
@@ -617,7 +622,9 @@ void registerAlbumCommands(Registry& registry) {
          std::string(
              "Uploads the album's sessions as the device's Primary or Utility session area,\n"
              "showing a progress bar. An empty album erases the Utility area when the\n"
-             "question is answered with --yes.\n\n") +
+             "question is answered with --yes. A missing album, or one whose sessions are\n"
+             "missing, sends nothing (exit 2); a session of improper format is left out\n"
+             "and named (exit 4).\n\n") +
              kLinkHelp,
          runUploadSessions});
     registry.add(
