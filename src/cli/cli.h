@@ -39,6 +39,7 @@ class StderrPrompter : public platform::Prompter {
     explicit StderrPrompter(Policy policy) : policy_(policy) {}
     platform::Answer show(const platform::Message& message) override;
     int shown() const { return shown_; }
+    Policy policy() const { return policy_; }
     // The file the command works on: its messages are about it.
     void about(std::string subject) { subject_ = std::move(subject); }
     // The port the command talks to. The link's messages end with the port's
@@ -116,7 +117,6 @@ std::string specialDumpFields(const std::vector<session::SegmentRecord>& records
 void registerTableCommands(Registry& registry);
 void registerRandomCommands(Registry& registry);
 void registerSpecialCommands(Registry& registry);
-void registerLinkCommands(Registry& registry);
 void registerSoundCommands(Registry& registry);
 void registerSrecCommands(Registry& registry);
 void registerPrintCommands(Registry& registry);

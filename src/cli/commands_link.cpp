@@ -3,6 +3,7 @@
 
 #include "cli.h"
 #include "command_link.h"
+#include "helpers.h"
 #include "link/senders.h"
 #include "options.h"
 #include "session/segment_table.h"
@@ -217,50 +218,13 @@ int runSendSs(Context& ctx, const Args& args, const Command& cmd) {
     return kOk;
 }
 
-const char* kPortHelp =
-    "A port DEV is a device path (/dev/ttyUSB0, a pseudo-terminal of lumivex-sim) or a slot\n"
-    "name COM1..COM4; the slots map to the machine's serial devices, USB adapters first, and\n"
-    "LUMIVEX_COM1..LUMIVEX_COM4 point a slot at any device.\n";
-
 }  // namespace
 
-void registerLinkCommands(Registry& registry) {
-    registry.add(
-        {"run", "run FILE [FIRST LAST] --port DEV [--delay N | --no-repeat] [--rate 1..6]",
-         std::string(
-             "Plays a session, or segments FIRST..LAST of it, on the device in real time, as\n"
-             "\"Run Session\" and \"Run Segments\" do, printing the segment being played.\n"
-             "After each pass the run repeats after N (0..10, default 2) delay units unless\n"
-             "--no-repeat is given. --rate sets the data transfer rate (1 faster .. 6 slower).\n"
-             "Ctrl+C cancels: the device gets its Stop command, the port is closed and the\n"
-             "command exits 130.\n"
-             "The session file is only read.\n") +
-             kPortHelp,
-         runRun});
-    registry.add(
-        {"monitor", "monitor --port DEV [--relay] [--seconds N]",
-         std::string(
-             "Shows the biofeedback unit's sensor values as they arrive, one line per frame\n"
-             "(\"EDR 1: 258\"). --relay sends each frame on to the device, as \"Send QL data to\n"
-             "Lumivex\" does. Runs until Ctrl+C (exit 130), or for N seconds (exit 0).\n") +
-             kPortHelp,
-         runMonitor});
-    registry.add(
-        {"send-bf", "send-bf FILE SEG --port DEV [--default]",
-         std::string(
-             "Sends the settings of the Biofeedback control segment SEG (either of its two\n"
-             "records) to the device, as the editor's \"Send to Lumivex\" does; --default makes\n"
-             "the device keep them as its default (\"Update default settings\").\n") +
-             kPortHelp,
-         runSendBf});
-    registry.add(
-        {"send-ss", "send-ss FILE SEG --port DEV [--default]",
-         std::string(
-             "Sends the special values of the Supplemental Command segment SEG to the device,\n"
-             "as the supplemental panel's \"Send to Lumivex\" does; --default makes the device\n"
-             "keep them as its default (\"Update default sttings\").\n") +
-             kPortHelp,
-         runSendSs});
+void addDeviceRuns(std::map<std::string, RunFunction>& runs) {
+    runs["run"] = runRun;
+    runs["monitor"] = runMonitor;
+    runs["send-bf"] = runSendBf;
+    runs["send-ss"] = runSendSs;
 }
 
 }  // namespace lumivex::cli

@@ -7,7 +7,7 @@ dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 chmod 755 "$dir"
 # A copy every user can run, whatever the build folder allows.
-cp "$1" "$dir/lumivex-cli"
+cp "$1" "$1"-device "$1"-print "$dir/"
 mkdir -m 777 "$dir/app"
 dev="$dir/ttyDenied"
 : >"$dev"

@@ -8,7 +8,7 @@ CLI="$1"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 chmod 755 "$dir"
-cp "$CLI" "$dir/lumivex-cli"
+cp "$CLI" "$CLI"-device "$CLI"-print "$dir/"
 mkdir -m 777 "$dir/app"
 export QT_QPA_PLATFORM=offscreen
 fail=0
