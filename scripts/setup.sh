@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   poppler-utils srecord socat xvfb xauth clang-format
-  desktop-file-utils appstream shared-mime-info libxml2-utils libglib2.0-bin
+  desktop-file-utils appstream shared-mime-info libxml2-utils libglib2.0-bin groff-base
 )
 
 missing_packages() {

@@ -1,9 +1,14 @@
 #include "cli.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+
+#include "platform/files.h"
+#include "session/file_messages.h"
 
 namespace lumivex::cli {
 using platform::Answer;
@@ -11,7 +16,18 @@ using platform::Buttons;
 
 Answer StderrPrompter::show(const platform::Message& message) {
     ++shown_;
-    printMessage(std::cerr, message);
+    // A question --yes answers is not shown: it goes ahead as asked. One
+    // answered No still is, as the reason nothing was done.
+    if (message.buttons != Buttons::Ok && policy_ == Policy::Yes)
+        return message.buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
+    platform::Message shown = message;
+    auto port = std::find(shown.lines.begin(), shown.lines.end(), port_);
+    if (!port_.empty() && port != shown.lines.end()) {
+        shown.lines.erase(port);
+        printMessage(std::cerr, shown, port_);
+    } else {
+        printMessage(std::cerr, shown, subject_);
+    }
     switch (message.buttons) {
         case Buttons::Ok:
             return Answer::Ok;
@@ -36,7 +52,14 @@ const Command* Registry::find(const std::string& name) const {
 int openSession(Context& ctx, const std::string& path, session::SegmentTable& table,
                 Access access) {
     std::string error;
+    ctx.prompter.about(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        ctx.err << path << ": " << platform::systemErrorText(EISDIR) << "\n";
+        return kBadFile;
+    }
     table.setLocking(access == Access::Change, kLockWaitSeconds);
+    table.setReadOnly(access == Access::Read);
     switch (table.open(path, &error)) {
         case session::SegmentTable::OpenResult::Ok:
             table.setFileName(std::filesystem::path(path).filename().string());
@@ -45,13 +68,33 @@ int openSession(Context& ctx, const std::string& path, session::SegmentTable& ta
             ctx.err << path << ": " << error << "\n";
             return kBadFile;
         case session::SegmentTable::OpenResult::BadLength:
-            printMessage(ctx.err, session::badSessionFileMessage());
+            printMessage(ctx.err, session::badSessionFileMessage(), path);
             return kBadFile;
         case session::SegmentTable::OpenResult::Busy:
             ctx.err << error << "\n";
             return kRefused;
     }
     return kBadFile;
+}
+
+namespace {
+// The folder a path names, resolved for comparison; the path itself when it
+// cannot be.
+std::filesystem::path canonicalFolder(const std::filesystem::path& path) {
+    std::error_code ec;
+    auto folder = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    return ec ? path : folder;
+}
+}  // namespace
+
+int confirmReplace(Context& ctx, const std::filesystem::path& path) {
+    std::error_code ec;
+    // Only a file is replaced: a device (a port, /dev/null) is written to.
+    if (!std::filesystem::is_regular_file(path, ec)) return kOk;
+    if (canonicalFolder(path).parent_path() == canonicalFolder(ctx.folder.dir())) return kOk;
+    if (ctx.prompter.show(session::messages::overwrite()) == platform::Answer::Yes) return kOk;
+    ctx.err << path.string() << ": not overwritten; --yes replaces it\n";
+    return kRefused;
 }
 
 std::optional<int> parseInt(const std::string& text) {
@@ -85,10 +128,40 @@ int usageError(Context& ctx, const Command& cmd, const std::string& why) {
     return kUsage;
 }
 
-void printMessage(std::ostream& out, const platform::Message& message) {
-    if (!message.title.empty()) out << message.title << "\n";
-    for (const auto& line : message.lines)
-        out << line << "\n";
+std::string oneLine(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int notInSession(Context& ctx, const Command& cmd, const std::string& file, int segment,
+                 int count) {
+    return usageError(ctx, cmd,
+                      "segment " + std::to_string(segment) + " is not in " + file + " (1.." +
+                          std::to_string(count) + ")");
+}
+
+const char* const kExitHelp =
+    "Exit status: 0 success, 1 usage error, 2 unreadable, missing or malformed file,\n"
+    "3 the operation was refused (also a question answered No), 4 done with items\n"
+    "left out (a session of improper format not uploaded), 130 interrupted (Ctrl+C).\n";
+
+void printMessage(std::ostream& out, const platform::Message& message, const std::string& subject) {
+    std::string text = oneLine(message.title);
+    for (const auto& line : message.lines) {
+        const std::string part = oneLine(line);
+        if (part.empty()) continue;
+        text += (text.empty() || text.back() == ' ' ? "" : " ") + part;
+    }
+    out << (subject.empty() ? "" : subject + ": ") << text << "\n";
 }
 
 std::string jsonString(const std::string& text) {

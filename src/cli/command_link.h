@@ -18,6 +18,10 @@ struct LinkTarget {
     int rate = 1;      // the data transfer rate 1..6
 };
 
+// The usage error of a --port value ("COM9" is no slot, not a path); empty
+// when it is good.
+std::string checkPort(const std::string& port);
+
 // The device link of one command: the program's link session on the
 // target's port or wire file, at its transfer rate, ticking from the moment
 // it is made. Ctrl+C and SIGTERM raise the link's stop flag while it lives.

@@ -1,17 +1,14 @@
-// Album commands: album, include, upload-sessions, upload-code.
-#include <unistd.h>
-
+// Album commands: album, include.
 #include <algorithm>
 #include <ostream>
 
 #include "album/album.h"
-#include "album/code_upload.h"
 #include "album/session_upload.h"
+#include "album_load.h"
 #include "cli.h"
-#include "command_link.h"
 #include "options.h"
-#include "session/file_name.h"
-#include "sound/sound_send.h"
+#include "platform/files.h"
+#include "session/segment_record.h"
 
 namespace lumivex::cli {
 namespace {
@@ -22,20 +19,27 @@ using album::LoadStatus;
 // ---- the album as the command line loads it ----------------------------------
 
 // Bare session names resolve in the album's own folder. There is nobody to
-// ask about a missing session: the load stops and says which one.
+// ask about a missing session: it is left out of the album in memory and
+// remembered with its line, so the command can name it and decide.
 class CliAlbumHost : public album::AlbumHost {
   public:
-    CliAlbumHost(fs::path folder, std::ostream& err) : folder_(std::move(folder)), err_(err) {}
+    CliAlbumHost(fs::path folder, const Album& album) : folder_(std::move(folder)), album_(album) {}
     fs::path folderShown() const override { return folder_; }
     bool useAsDefault() const override { return false; }
     album::Resolution resolveMissing(const album::MissingSession& missing) override {
-        err_ << missing.text << "\n";
-        return album::Resolution::Cancel;
+        missing_.push_back({album_.count() + static_cast<int>(missing_.size()) + 1, missing});
+        return album::Resolution::DeleteFromAlbum;
     }
+    struct Missing {
+        int line;  // 1-based, as --remove counts
+        album::MissingSession session;
+    };
+    const std::vector<Missing>& missing() const { return missing_; }
 
   private:
     fs::path folder_;
-    std::ostream& err_;
+    const Album& album_;
+    std::vector<Missing> missing_;
 };
 
 fs::path absolute(const std::string& path) {
@@ -44,26 +48,85 @@ fs::path absolute(const std::string& path) {
     return ec ? fs::path(path) : p.lexically_normal();
 }
 
-// Loads an album for a command; an exit code when it cannot be used.
-int loadAlbum(Context& ctx, Album& album, const fs::path& path, LoadStatus* status = nullptr) {
-    CliAlbumHost host(path.parent_path(), ctx.err);
-    album::LoadResult r = album.openFile(path, host);
-    if (status) *status = r.status;
-    switch (r.status) {
+// Every line of an album as loaded: the sessions found and those missing.
+struct Listed {
+    std::string name;
+    std::string path;
+    bool missing = false;
+};
+struct LoadedAlbum {
+    LoadStatus status = LoadStatus::Loaded;
+    std::vector<Listed> lines;
+    int missing = 0;
+};
+
+int fileNotFound(Context& ctx, const fs::path& path) {
+    ctx.err << path.string() << ": File not found\n";
+    return kBadFile;
+}
+
+// Loads an album for a command, only reading its file (resolved paths are
+// written back only when the command saves the album). A missing album is an
+// error; sessions it lists that are missing are named, with their entry
+// numbers, and left out of `album`. Returns an exit code when the album
+// cannot be used at all.
+int loadAlbum(Context& ctx, Album& album, const fs::path& path, LoadedAlbum& out) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return fileNotFound(ctx, path);
+    ctx.prompter.about(path.string());
+    CliAlbumHost host(path.parent_path(), album);
+    out.status = album.openFile(path, host, false).status;
+    switch (out.status) {
         case LoadStatus::Loaded:
-        case LoadStatus::New:
-        case LoadStatus::CannotRewrite:
         case LoadStatus::LimitReached:
-            return kOk;
-        case LoadStatus::Cancelled:
-            ctx.err << path.string() << ": a listed session was not found; edit the album's lines "
-                    << "or remove the entry with 'album --remove N'.\n";
-            return kBadFile;
-        case LoadStatus::EmptyLine:
-        case LoadStatus::CannotRead:
+            break;
+        case LoadStatus::New:  // gone since the look above
+            return fileNotFound(ctx, path);
+        default:
             return kBadFile;
     }
+    auto missing = host.missing().begin();
+    for (std::size_t found = 0;
+         found < album.entries().size() || missing != host.missing().end();) {
+        if (missing != host.missing().end() &&
+            missing->line == static_cast<int>(out.lines.size()) + 1) {
+            out.lines.push_back({missing->session.name, missing->session.lookedFor, true});
+            ctx.err << path.string() << ": entry " << missing->line << ": "
+                    << oneLine(missing->session.text) << "\n";
+            ++out.missing;
+            ++missing;
+        } else {
+            const auto& e = album.entries()[found++];
+            out.lines.push_back({e.name, e.path, false});
+        }
+    }
+    return kOk;
+}
+
+// The same for a command that uses the sessions: every one must be there.
+int loadWholeAlbum(Context& ctx, Album& album, const fs::path& path) {
+    LoadedAlbum loaded;
+    if (int rc = loadAlbum(ctx, album, path, loaded)) return rc;
+    if (loaded.missing == 0) return kOk;
+    ctx.err << path.string() << ": " << loaded.missing
+            << " listed sessions not found; nothing was done. 'album " << path.filename().string()
+            << " --remove N' removes entry N.\n";
     return kBadFile;
+}
+
+// A session to add: it must exist, under its name or in another letter case.
+std::optional<fs::path> sessionToAdd(const std::string& name) {
+    fs::path session = absolute(name);
+    auto found =
+        album::findSessionFile(session.parent_path().string() + "/", session.filename().string());
+    std::error_code ec;
+    if (!found || !fs::is_regular_file(*found, ec)) return std::nullopt;
+    return found;
+}
+
+void printSize(std::ostream& out, const Album& album) {
+    out << album.name() << ": " << album.count() << " sessions, raw image size " << album.rawSize()
+        << " bytes of " << album::kImageCapacity << "\n";
 }
 
 void printAlbum(std::ostream& out, const Album& album) {
@@ -71,8 +134,56 @@ void printAlbum(std::ostream& out, const Album& album) {
         const auto& e = album.entries()[static_cast<std::size_t>(i)];
         out << (i + 1) << "\t" << e.name << "\t" << e.path << "\n";
     }
-    out << album.name() << ": " << album.count() << " sessions, raw image size " << album.rawSize()
-        << " bytes of " << album::kImageCapacity << "\n";
+    printSize(out, album);
+}
+
+void printLines(std::ostream& out, const Album& album, const LoadedAlbum& loaded) {
+    for (std::size_t i = 0; i < loaded.lines.size(); ++i) {
+        const Listed& l = loaded.lines[i];
+        out << (i + 1) << "\t" << l.name << "\t" << l.path << (l.missing ? "\t(missing)" : "")
+            << "\n";
+    }
+    printSize(out, album);
+}
+
+// A session listed in an album that an upload could not use, or nothing.
+std::optional<std::string> unusable(const album::AlbumEntry& entry) {
+    std::error_code ec;
+    if (!fs::is_regular_file(entry.path, ec)) return entry.name + " was not found";
+    const auto size = fs::file_size(entry.path, ec);
+    if (ec || !session::isValidSessionLength(size)) return entry.name + " has improper format";
+    return std::nullopt;
+}
+
+// Removes album lines by number, keeping every other line as it stands
+// (also those whose sessions are missing).
+int removeLines(Context& ctx, const fs::path& path, std::vector<int> numbers) {
+    std::string error;
+    auto bytes = platform::readAll(path, &error);
+    if (!bytes) {
+        ctx.err << path.string() << ": " << error << "\n";
+        return kBadFile;
+    }
+    auto lines = album::albumLines(std::string(bytes->begin(), bytes->end()));
+    std::sort(numbers.rbegin(), numbers.rend());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    for (int n : numbers) {
+        if (n > static_cast<int>(lines.size())) {
+            ctx.err << path.string() << ": entry " << n << " is not in the album (1.."
+                    << lines.size() << ").\n";
+            return kRefused;
+        }
+    }
+    for (int n : numbers)
+        lines.erase(lines.begin() + (n - 1));
+    std::vector<album::AlbumEntry> entries;
+    for (const auto& line : lines)
+        entries.push_back({album::splitAlbumLine(line).name, line});
+    if (!platform::writeTextAtomically(path, album::albumText(entries), &error)) {
+        ctx.err << path.string() << ": " << error << "\n";
+        return kBadFile;
+    }
+    return kOk;
 }
 
 // ---- album -----------------------------------------------------------------
@@ -80,7 +191,7 @@ void printAlbum(std::ostream& out, const Album& album) {
 int runAlbum(Context& ctx, const Args& args, const Command& cmd) {
     const std::string kRemoveNeeds = "--remove needs an entry number (1..)";
     Options p(Options::Stray::Unexpected, 1);
-    p.values("--add", "--add needs at least one SESSION").flag("--check");
+    p.values("--add", "--add needs at least one SESSION").flag("--check").flag("--list");
     p.value("--remove", kRemoveNeeds, [&](const std::string& v) {
         auto n = parseInt(v);
         return n && *n >= 1 ? std::string() : kRemoveNeeds;
@@ -93,53 +204,90 @@ int runAlbum(Context& ctx, const Args& args, const Command& cmd) {
     for (const std::string& n : p.all("--remove"))
         removes.push_back(*parseInt(n));
     const bool check = p.has("--check");
-    if (check && (!adds.empty() || !removes.empty())) {
-        return usageError(ctx, cmd, "--check only looks; leave out --add and --remove");
+    const bool changes = !adds.empty() || !removes.empty();
+    if ((check || p.has("--list")) && changes)
+        return usageError(ctx, cmd, "--check and --list only look; leave out --add and --remove");
+    if (check && p.has("--list")) return usageError(ctx, cmd, "give --check or --list, not both");
+
+    // Nothing is written unless every session to add is there.
+    std::vector<fs::path> sessions;
+    for (const std::string& s : adds) {
+        auto found = sessionToAdd(s);
+        if (!found) return fileNotFound(ctx, absolute(s));
+        sessions.push_back(*found);
     }
     fs::path path = absolute(file);
-    Album album(ctx.folder, ctx.prompter);
-    LoadStatus loaded = LoadStatus::Loaded;
-    if (int rc = loadAlbum(ctx, album, path, &loaded)) return rc;
-    // A load stopped at the limit: saving would drop the lines after it.
-    const bool cutShort = loaded == LoadStatus::LimitReached;
-    // Later entries first, so each number means the entry as listed.
-    std::sort(removes.rbegin(), removes.rend());
-    for (int n : removes) {
-        if (n > album.count()) {
-            ctx.err << "Entry " << n << " is not in the album (1.." << album.count() << ").\n";
-            return kRefused;
-        }
-        album.select(n - 1);
-        album.cut();
+    std::error_code ec;
+    // Only an addition makes a new album.
+    const bool isNew = !fs::exists(path, ec) && removes.empty() && !adds.empty();
+    if (!removes.empty()) {
+        if (!fs::exists(path, ec)) return fileNotFound(ctx, path);
+        if (int rc = removeLines(ctx, path, removes)) return rc;
     }
-    for (const std::string& s : adds) {
-        fs::path session = absolute(s);
+    Album album(ctx.folder, ctx.prompter);
+    LoadedAlbum loaded;
+    if (!isNew) {
+        if (int rc = loadAlbum(ctx, album, path, loaded)) return rc;
+    } else {
+        album.setName(path.filename().string());
+    }
+    if (!changes) {
+        printLines(ctx.out, album, loaded);
+        if (!check) return kOk;
+        int bad = loaded.missing;
+        for (const auto& entry : album.entries()) {
+            if (auto why = unusable(entry)) {
+                ctx.err << path.string() << ": " << *why << " and will not be used!\n";
+                ++bad;
+            }
+        }
+        if (bad > 0) return kBadFile;
+        return album.busy() ? kRefused : kOk;
+    }
+    if (adds.empty()) {
+        printLines(ctx.out, album, loaded);
+        return kOk;
+    }
+    // A load stopped at the limit: saving would drop the lines after it.
+    if (loaded.status == LoadStatus::LimitReached) {
+        ctx.err << path.string() << ": more than " << album::kMaxAlbumSessions
+                << " sessions listed; the album was not changed.\n";
+        return kRefused;
+    }
+    // Saving writes the sessions in memory: a missing entry would be dropped.
+    if (loaded.missing > 0) {
+        ctx.err << path.string() << ": nothing added while listed sessions are missing; "
+                << "'album " << path.filename().string() << " --remove N' removes entry N.\n";
+        return kBadFile;
+    }
+    for (const fs::path& session : sessions) {
         auto status = album.add(session.filename().string(), session.parent_path());
         if (status != album::EditStatus::Done) {
             printAlbum(ctx.out, album);
             return kRefused;
         }
     }
-    if (!check) {
-        if (cutShort) {
-            ctx.err << path.string() << ": more than " << album::kMaxAlbumSessions
-                    << " sessions listed; the album was not changed.\n";
+    album.setName(path.filename().string());
+    switch (album.save(path.parent_path())) {
+        case album::EditStatus::Done:
+            break;
+        case album::EditStatus::CannotWrite:
+            return kBadFile;
+        default:
+            printAlbum(ctx.out, album);
             return kRefused;
-        } else {
-            album.setName(path.filename().string());
-            switch (album.save(path.parent_path())) {
-                case album::EditStatus::Done:
-                    break;
-                case album::EditStatus::CannotWrite:
-                    return kBadFile;
-                default:
-                    printAlbum(ctx.out, album);
-                    return kRefused;
-            }
-        }
     }
     printAlbum(ctx.out, album);
     return album.busy() ? kRefused : kOk;
+}
+
+// The exit of an upload or include file that used `used` of the album's
+// `listed` sessions: the others were named as they were dropped.
+int leftOut(Context& ctx, const std::string& albumFile, int used, int listed) {
+    if (used >= listed) return kOk;
+    ctx.err << albumFile << ": " << listed - used << " of " << listed << " sessions left out; "
+            << (used ? "the others were used" : "nothing was sent") << "\n";
+    return used ? kLeftOut : kBadFile;
 }
 
 // ---- include ---------------------------------------------------------------
@@ -151,13 +299,17 @@ int runInclude(Context& ctx, const Args& args, const Command& cmd) {
     if (p.arguments().empty()) return usageError(ctx, cmd, "an album FILE is required");
     const std::string outDir = p.get("--out-dir");
     Album album(ctx.folder, ctx.prompter);
-    if (int rc = loadAlbum(ctx, album, absolute(p.arguments()[0]))) return rc;
+    if (int rc = loadWholeAlbum(ctx, album, absolute(p.arguments()[0]))) return rc;
     fs::path folder = outDir.empty() ? ctx.folder.dir() : fs::path(outDir);
+    if (int rc = confirmReplace(ctx, album::includeFilePath(album.name(), folder))) return rc;
+    const int listed = album.count();
     album::BuildResult r = album::makeIncludeFile(album, folder, ctx.prompter);
     switch (r.status) {
         case album::BuildStatus::IncludeWritten:
             ctx.out << r.includeFile.string() << ": " << r.sessions << " sessions\n";
-            return kOk;
+            return leftOut(ctx, p.arguments()[0], r.sessions, listed);
+        case album::BuildStatus::NoSessions:
+            return leftOut(ctx, p.arguments()[0], 0, listed);
         case album::BuildStatus::NothingToDo:
             ctx.err << "The album lists no sessions: no include file written.\n";
             return kRefused;
@@ -168,254 +320,36 @@ int runInclude(Context& ctx, const Args& args, const Command& cmd) {
     }
 }
 
-// ---- the link for an upload ------------------------------------------------------
-
-// The upload's progress as a bar on the terminal.
-class ProgressBar {
-  public:
-    // Drawn only on a terminal: in a log the redrawn line is noise.
-    explicit ProgressBar(std::ostream& err) : err_(err), enabled_(isatty(STDERR_FILENO) != 0) {}
-    void show(const link::UploadProgress& p) {
-        if (!enabled_) return;
-        if (!p.panelShown()) {
-            end();
-            return;
-        }
-        if (p.label() == label_ && p.barValue() == value_) return;
-        if (p.label() != label_) end();
-        label_ = p.label();
-        value_ = p.barValue();
-        int filled = value_ * 30 / 100;
-        err_ << "\r" << label_ << " [" << std::string(static_cast<std::size_t>(filled), '#')
-             << std::string(static_cast<std::size_t>(30 - filled), ' ') << "] " << value_ << "%"
-             << std::flush;
-        open_ = true;
-    }
-    void end() {
-        if (open_) err_ << "\n";
-        open_ = false;
-        label_.clear();
-        value_ = -1;
-    }
-
-  private:
-    std::ostream& err_;
-    bool enabled_;
-    std::string label_;
-    int value_ = -1;
-    bool open_ = false;
-};
-
-// The command's link at upload speed for the length of one upload, its
-// progress drawn as a bar. When the upload ends, whichever way, the port
-// closes; with the stop flag raised (Ctrl+C, SIGTERM) it closes without
-// waiting either.
-class UploadLink {
-  public:
-    UploadLink(Context& ctx, const LinkTarget& target) : bar_(ctx.err), link_(ctx, target) {
-        link_.dev().link.setCommSpeed(link::kUploadSpeed);
-        link_.session().onTick = [this] {
-            link_.dev().tick();
-            bar_.show(link_.dev().upload);
-        };
-    }
-    ~UploadLink() {
-        link_.dev().link.closeCommPort();
-        bar_.end();
-    }
-    bool open() { return link_.dev().link.openCommPort(); }
-    link::DeviceLink& dev() { return link_.dev(); }
-
-  private:
-    ProgressBar bar_;
-    CommandLink link_;
-};
-
-// The exit of an upload that ended early. A port that went away has been
-// reported by the link already (naming the port).
-int endedEarly(Context& ctx, const link::Link& link) {
-    if (link.portLost()) return kBadFile;
-    if (link.stopRequested()) ctx.err << "The upload was stopped.\n";
-    return kRefused;
-}
-
-// Declares --port, --wire and --rate.
-Options& linkOptions(Options& p) {
-    return p.value("--port").value("--wire").value("--rate", [](const std::string& v) {
-        auto r = parseInt(v);
-        return r && *r >= 1 && *r <= 6 ? std::string() : std::string("--rate must be 1..6");
-    });
-}
-
-// The target the link options give; a usage error when not exactly one of
-// a port and a wire file is named.
-std::optional<LinkTarget> linkTarget(const Options& p, std::string& why) {
-    LinkTarget t{p.get("--port"), p.get("--wire"),
-                 p.has("--rate") ? *parseInt(p.get("--rate")) : 1};
-    if (t.port.empty() == t.wire.empty()) {
-        why = "give either --port DEV or --wire OUT";
-        return std::nullopt;
-    }
-    return t;
-}
-
-// ---- upload-sessions -------------------------------------------------------------
-
-int runUploadSessions(Context& ctx, const Args& args, const Command& cmd) {
-    Options p(Options::Stray::Unexpected, 1);
-    linkOptions(p).valueOrArgument("--area");
-    std::string why;
-    if (!p.parse(args, why)) return usageError(ctx, cmd, why);
-    if (p.arguments().empty()) return usageError(ctx, cmd, "an album FILE is required");
-    const std::string area = p.get("--area");
-    if (area != "primary" && area != "utility")
-        return usageError(ctx, cmd, "--area must be primary or utility");
-    auto target = linkTarget(p, why);
-    if (!target) return usageError(ctx, cmd, why);
-
-    Album album(ctx.folder, ctx.prompter);
-    if (int rc = loadAlbum(ctx, album, absolute(p.arguments()[0]))) return rc;
-    UploadLink up(ctx, *target);
-    up.open();
-    auto r =
-        album::sendSessions(album, area == "primary" ? album::Area::Primary : album::Area::Utility,
-                            up.dev().link, up.dev().upload);
-    switch (r.status) {
-        case album::BuildStatus::Sent:
-            if (r.sessions == 0) {
-                ctx.out << "Erased the utility area (" << r.dataPackets << " data packets).\n";
-                return kOk;
-            }
-            ctx.out << "Sent " << r.sessions << " sessions in " << r.dataPackets
-                    << " data packets to the " << area << " area.\n";
-            return kOk;
-        case album::BuildStatus::PortClosed:
-            return kBadFile;
-        case album::BuildStatus::NothingToDo:
-            ctx.err << "Nothing was sent.\n";
-            return kRefused;
-        case album::BuildStatus::Stopped:
-            return endedEarly(ctx, up.dev().link);
-        default:
-            return kRefused;
-    }
-}
-
-// ---- upload-sound ------------------------------------------------------------------
-
-int runUploadSound(Context& ctx, const Args& args, const Command& cmd) {
-    Options p(Options::Stray::Unexpected);
-    linkOptions(p);
-    std::string why;
-    if (!p.parse(args, why)) return usageError(ctx, cmd, why);
-    auto target = linkTarget(p, why);
-    if (!target) return usageError(ctx, cmd, why);
-    std::vector<fs::path> files;
-    for (const std::string& f : p.arguments())
-        files.push_back(absolute(f));
-    auto tables = sound::readSendTables(files);
-    if (auto* msg = std::get_if<platform::Message>(&tables)) {
-        printMessage(ctx.err, *msg);
-        return kBadFile;
-    }
-    auto packets = sound::soundSendPackets(std::get<0>(tables));
-    if (auto* msg = std::get_if<platform::Message>(&packets)) {
-        printMessage(ctx.err, *msg);
-        return kRefused;
-    }
-    const auto& list = std::get<0>(packets);
-    UploadLink up(ctx, *target);
-    if (!up.open()) return kBadFile;
-    link::DeviceLink& dev = up.dev();
-    dev.upload.beginSection("Sound Tables", static_cast<int>(list.size()));
-    for (const sound::UploadPacket& p : list) {
-        link::DevicePacket packet;
-        for (std::size_t i = 0; i < p.size() && i < packet.bytes.size(); ++i)
-            packet.bytes[i] = p[i];
-        if (!dev.link.queuePacket(packet)) return endedEarly(ctx, dev.link);
-        dev.upload.dataQueued();
-    }
-    const bool whole = dev.upload.awaitEnd(dev.link);
-    dev.upload.finish();
-    if (!whole) return endedEarly(ctx, dev.link);
-    ctx.out << "Sent " << std::min<std::size_t>(files.size(), 4) << " sound tables in "
-            << list.size() << " packets.\n";
-    return kOk;
-}
-
-// ---- upload-code -------------------------------------------------------------------
-
-int runUploadCode(Context& ctx, const Args& args, const Command& cmd) {
-    Options p(Options::Stray::Unexpected, 1);
-    linkOptions(p).flag("--no-sessions").flag("--no-code").flag("--no-prefs");
-    std::string why;
-    if (!p.parse(args, why)) return usageError(ctx, cmd, why);
-    if (p.arguments().empty()) return usageError(ctx, cmd, "a code FILE is required");
-    auto target = linkTarget(p, why);
-    if (!target) return usageError(ctx, cmd, why);
-    album::CodeBoxes boxes;
-    boxes.sessionData = !p.has("--no-sessions");
-    boxes.newCode = !p.has("--no-code");
-    boxes.userPrefs = !p.has("--no-prefs");
-    auto named =
-        session::applyFileNameRule(ctx.prompter, absolute(p.arguments()[0]).string(), ".lts");
-    if (!named.ok()) return kRefused;
-    album::CodeFile code = album::readCodeFile(named.path);
-    if (code.refusal) {
-        ctx.prompter.show(*code.refusal);
-        return kBadFile;
-    }
-    album::CodePlan plan = album::planCodeUpload(code.records, boxes, named.fileName);
-    if (!plan.ok()) {
-        ctx.prompter.show(*plan.refusal);
-        return kBadFile;
-    }
-    UploadLink up(ctx, *target);
-    up.open();
-    auto r = album::sendCode(plan, up.dev().link, up.dev().upload);
-    switch (r.status) {
-        case album::CodeUploadStatus::Sent:
-            ctx.out << "Sent " << r.sections << " sections in " << r.dataPackets
-                    << " data packets.\n";
-            return kOk;
-        case album::CodeUploadStatus::NothingToSend:
-            ctx.err << "No checked section holds records: nothing was sent.\n";
-            return kRefused;
-        case album::CodeUploadStatus::PortClosed:
-            return kBadFile;
-        case album::CodeUploadStatus::Stopped:
-            return endedEarly(ctx, up.dev().link);
-        default:
-            return kRefused;
-    }
-}
-
-const char* kLinkHelp =
-    "  --port DEV   the serial port: a device path (/dev/ttyUSB0, a pseudo-terminal) or "
-    "COM1..COM4\n"
-    "  --wire OUT   instead of a port: write the exact bytes that would be sent into OUT\n"
-    "  --rate N     data transfer rate 1 (faster) .. 6 (slower): a packet every 10*N ms\n";
-
 }  // namespace
+
+std::filesystem::path absolutePath(const std::string& path) {
+    return absolute(path);
+}
+
+int loadAlbumForUse(Context& ctx, album::Album& album, const std::filesystem::path& path) {
+    return loadWholeAlbum(ctx, album, path);
+}
+
+int sessionsLeftOut(Context& ctx, const std::string& albumFile, int used, int listed) {
+    return leftOut(ctx, albumFile, used, listed);
+}
 
 void registerAlbumCommands(Registry& registry) {
     registry.add(
-        {"upload-sound", "upload-sound A.snd [B.snd ...] (--port DEV | --wire OUT) [--rate 1..6]",
-         "Sends up to four sound table files to the device (Start, Address 0xCE00, four\n"
-         "Data packets per table, End), as \"Send Sound Tables to Lumivex\" does.\n"
-         "  --port DEV   a device path or COM1..COM4\n"
-         "  --wire OUT   instead of a port: write the exact bytes that would be sent into OUT\n",
-         runUploadSound});
-    registry.add(
-        {"album", "album FILE.LA2 [--add SESSION ...] [--remove N] [--check]",
+        {"album", "album FILE.LA2 [--add SESSION ...] [--remove N] [--list | --check]",
          "Creates or edits an album (a list of session files uploaded together) and prints\n"
          "its entries and raw image size. Bare session names in the album resolve in the\n"
-         "album's folder; the album is written back with full paths.\n\n"
-         "  --add SESSION ...  append session files (at most 100 sessions)\n"
-         "  --remove N         remove entry N (1-based; may be repeated)\n"
-         "  --check            only load and measure; nothing is written\n\n"
-         "Exit 3 when the sessions need more than 19968 bytes, an add is refused or the\n"
-         "name is the reserved New.LA2.\n",
+         "album's folder; an album that is changed is written back with full paths.\n\n"
+         "  --add SESSION ...  append session files (at most 100 sessions); only --add\n"
+         "                     makes a new album, and only of sessions that exist\n"
+         "  --remove N         remove entry N (1-based; may be repeated), also one whose\n"
+         "                     session is missing\n"
+         "  --list             list the entries (the default); missing sessions are named\n"
+         "  --check            list, and flag every session an upload could not use\n"
+         "                     (exit 2); the album is only read\n\n"
+         "A missing album, or a session to add that is missing, exits 2. Exit 3 when the\n"
+         "sessions need more than 19968 bytes, an add is refused or the name is the\n"
+         "reserved New.LA2.\n",
          runAlbum});
     registry.add(
         {"include", "include ALBUM.LA2 [--out-dir DIR]",
@@ -424,25 +358,6 @@ void registerAlbumCommands(Registry& registry) {
          "The records of every listed session are prepared in the upload form and written\n"
          "back.\n",
          runInclude});
-    registry.add(
-        {"upload-sessions",
-         "upload-sessions ALBUM.LA2 --area primary|utility (--port DEV | --wire OUT) [--rate 1..6]",
-         std::string(
-             "Uploads the album's sessions as the device's Primary or Utility session area,\n"
-             "showing a progress bar. An empty album erases the Utility area when the\n"
-             "question is answered with --yes.\n\n") +
-             kLinkHelp,
-         runUploadSessions});
-    registry.add(
-        {"upload-code",
-         "upload-code FILE.lts (--port DEV | --wire OUT) [--no-sessions] [--no-code] [--no-prefs]",
-         std::string(
-             "Uploads a code file made by 'srec' section by section, showing a progress bar.\n\n"
-             "  --no-sessions  leave out the default Primary and Utility sessions\n"
-             "  --no-code      leave out the device code sections\n"
-             "  --no-prefs     leave out the default user preferences\n") +
-             kLinkHelp,
-         runUploadCode});
 }
 
 }  // namespace lumivex::cli

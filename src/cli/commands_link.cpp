@@ -3,6 +3,7 @@
 
 #include "cli.h"
 #include "command_link.h"
+#include "helpers.h"
 #include "link/senders.h"
 #include "options.h"
 #include "session/segment_table.h"
@@ -15,13 +16,13 @@ using session::SegmentTable;
 
 int runRun(Context& ctx, const Args& args, const Command& cmd) {
     Options p(Options::Stray::Unknown);
-    p.value("--port").value("--from").value("--to");
+    p.value("--port", checkPort);
     p.value("--delay").value("--rate").flag("--no-repeat");
     if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
-    if (p.arguments().size() != 1) return usageError(ctx, cmd, "one session FILE is required");
+    const Args& plain = p.arguments();
+    if (plain.size() != 1 && plain.size() != 3)
+        return usageError(ctx, cmd, "FILE, or FILE FIRST LAST, is required");
     if (!p.has("--port")) return usageError(ctx, cmd, "--port DEV is required");
-    if (p.has("--from") != p.has("--to"))
-        return usageError(ctx, cmd, "--from and --to go together");
     if (p.has("--delay") && p.has("--no-repeat")) {
         return usageError(ctx, cmd, "--delay and --no-repeat exclude each other");
     }
@@ -38,13 +39,18 @@ int runRun(Context& ctx, const Args& args, const Command& cmd) {
     if (!intOption("--delay", 0, 10, 2, delay)) return usageError(ctx, cmd, "--delay takes 0..10");
     SegmentTable table;
     if (int rc = openSession(ctx, p.arguments()[0], table)) return rc;
-    if (p.has("--from")) {
-        if (!intOption("--from", 1, table.count(), 1, from) ||
-            !intOption("--to", from, table.count(), 1, to)) {
+    if (plain.size() == 3) {
+        auto first = parseInt(plain[1]);
+        auto last = parseInt(plain[2]);
+        if (!first || !last || *first > *last)
             return usageError(ctx, cmd,
-                              "--from S --to F must lie within 1.." +
-                                  std::to_string(table.count()) + " with S <= F");
+                              "FIRST and LAST must be segment numbers with FIRST <= LAST");
+        for (int s : {*first, *last}) {
+            if (s < 1 || s > table.count())
+                return notInSession(ctx, cmd, plain[0], s, table.count());
         }
+        from = *first;
+        to = *last;
     }
     if (p.get("--port").empty()) return usageError(ctx, cmd, "--port needs a device");
 
@@ -79,7 +85,7 @@ int runRun(Context& ctx, const Args& args, const Command& cmd) {
         dev.link.clearStop();
         dev.runner.cancel();
         ctx.out << "Cancelled" << std::endl;
-        return kOk;
+        return kInterrupted;
     }
     dev.runner.setViewing(false);
     return kOk;
@@ -89,7 +95,7 @@ int runRun(Context& ctx, const Args& args, const Command& cmd) {
 
 int runMonitor(Context& ctx, const Args& args, const Command& cmd) {
     Options p(Options::Stray::Unknown);
-    p.value("--port").value("--seconds").flag("--relay");
+    p.value("--port", checkPort).value("--seconds").flag("--relay");
     if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
     if (!p.arguments().empty())
         return usageError(ctx, cmd, "unexpected argument '" + p.arguments()[0] + "'");
@@ -124,7 +130,8 @@ int runMonitor(Context& ctx, const Args& args, const Command& cmd) {
     if (!dev.link.openCommPort()) return kBadFile;
     const platform::Clock& clock = host.session().clock();
     const double opened = clock.seconds();
-    host.session().runUntil([&] { return seconds > 0 && clock.seconds() - opened >= seconds; });
+    const bool timedOut =
+        host.session().runUntil([&] { return seconds > 0 && clock.seconds() - opened >= seconds; });
     // The watch is over: frames that arrive while the port closes are
     // neither shown nor relayed, so every frame shown as relayed goes out.
     view.onFrame = nullptr;
@@ -137,7 +144,7 @@ int runMonitor(Context& ctx, const Args& args, const Command& cmd) {
     // The interrupt that ended the watch is honoured: the closing Stop still goes out.
     dev.link.clearStop();
     dev.link.closeCommPort();
-    return kOk;
+    return timedOut ? kOk : kInterrupted;
 }
 
 // ---- send-bf / send-ss -------------------------------------------------------
@@ -151,7 +158,7 @@ struct SendArgs {
 
 int parseSend(Context& ctx, const Args& args, const Command& cmd, SendArgs& out) {
     Options p(Options::Stray::Unknown);
-    p.value("--port").flag("--default");
+    p.value("--port", checkPort).flag("--default");
     if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
     if (p.arguments().size() != 2) return usageError(ctx, cmd, "FILE and SEG are required");
     if (!p.has("--port")) return usageError(ctx, cmd, "--port DEV is required");
@@ -170,6 +177,8 @@ int runSendBf(Context& ctx, const Args& args, const Command& cmd) {
     if (int rc = parseSend(ctx, args, cmd, a)) return rc;
     SegmentTable table;
     if (int rc = openSession(ctx, a.file, table)) return rc;
+    if (a.segment < 1 || a.segment > table.count())
+        return notInSession(ctx, cmd, a.file, a.segment, table.count());
     int first = a.segment;
     // Either record of a pair names the segment.
     if (table.kindOf(first) == session::Kind::Bf2 && first > 1) --first;
@@ -194,6 +203,8 @@ int runSendSs(Context& ctx, const Args& args, const Command& cmd) {
     if (int rc = parseSend(ctx, args, cmd, a)) return rc;
     SegmentTable table;
     if (int rc = openSession(ctx, a.file, table)) return rc;
+    if (a.segment < 1 || a.segment > table.count())
+        return notInSession(ctx, cmd, a.file, a.segment, table.count());
     auto r = a.segment >= 1 && a.segment <= table.count() ? table.read(a.segment) : std::nullopt;
     if (!r || r->kind() != session::Kind::Supplemental) {
         ctx.err << a.file << ": segment " << a.segment
@@ -207,49 +218,13 @@ int runSendSs(Context& ctx, const Args& args, const Command& cmd) {
     return kOk;
 }
 
-const char* kPortHelp =
-    "A port DEV is a device path (/dev/ttyUSB0, a pseudo-terminal of lumivex-sim) or a slot\n"
-    "name COM1..COM4; the slots map to the machine's serial devices, USB adapters first, and\n"
-    "LUMIVEX_COM1..LUMIVEX_COM4 point a slot at any device.\n";
-
 }  // namespace
 
-void registerLinkCommands(Registry& registry) {
-    registry.add(
-        {"run", "run FILE --port DEV [--from S --to F] [--delay N | --no-repeat] [--rate 1..6]",
-         std::string(
-             "Plays a session, or segments S..F of it, on the device in real time, as\n"
-             "\"Run Session\" and \"Run Segments\" do, printing the segment being played.\n"
-             "After each pass the run repeats after N (0..10, default 2) delay units unless\n"
-             "--no-repeat is given. --rate sets the data transfer rate (1 faster .. 6 slower).\n"
-             "Ctrl+C cancels: the device gets its Stop command and the port is closed.\n"
-             "The session file is only read.\n") +
-             kPortHelp,
-         runRun});
-    registry.add(
-        {"monitor", "monitor --port DEV [--relay] [--seconds N]",
-         std::string(
-             "Shows the biofeedback unit's sensor values as they arrive, one line per frame\n"
-             "(\"EDR 1: 258\"). --relay sends each frame on to the device, as \"Send QL data to\n"
-             "Lumivex\" does. Runs until Ctrl+C, or for N seconds.\n") +
-             kPortHelp,
-         runMonitor});
-    registry.add(
-        {"send-bf", "send-bf FILE SEG --port DEV [--default]",
-         std::string(
-             "Sends the settings of the Biofeedback control segment SEG (either of its two\n"
-             "records) to the device, as the editor's \"Send to Lumivex\" does; --default makes\n"
-             "the device keep them as its default (\"Update default settings\").\n") +
-             kPortHelp,
-         runSendBf});
-    registry.add(
-        {"send-ss", "send-ss FILE SEG --port DEV [--default]",
-         std::string(
-             "Sends the special values of the Supplemental Command segment SEG to the device,\n"
-             "as the supplemental panel's \"Send to Lumivex\" does; --default makes the device\n"
-             "keep them as its default (\"Update default sttings\").\n") +
-             kPortHelp,
-         runSendSs});
+void addDeviceRuns(std::map<std::string, RunFunction>& runs) {
+    runs["run"] = runRun;
+    runs["monitor"] = runMonitor;
+    runs["send-bf"] = runSendBf;
+    runs["send-ss"] = runSendSs;
 }
 
 }  // namespace lumivex::cli

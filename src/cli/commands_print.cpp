@@ -1,31 +1,15 @@
 // Session print: the composed lines as text, or the printed table on a
 // printer or in a PDF file.
-#include <QPageLayout>
-#include <QPrinter>
 #include <ostream>
 
 #include "cli.h"
 #include "options.h"
-#include "platform/files.h"
 #include "print/print_layout.h"
-#include "print/print_renderer.h"
-#include "qt_page_sink.h"
+#include "print_page.h"
 #include "session/segment_table.h"
-#include "session/settings.h"
 
 namespace lumivex::cli {
 namespace {
-
-struct PrintArgs {
-    std::string file;
-    std::string pdf;
-    std::string printer;
-    bool text = false;
-    std::optional<std::string> font;
-    std::optional<double> size;
-    bool bold = false;
-    bool italic = false;
-};
 
 // Reads the arguments; an empty optional after a usage error was reported.
 std::optional<PrintArgs> parsePrintArgs(Context& ctx, const Args& args, const Command& cmd,
@@ -33,9 +17,13 @@ std::optional<PrintArgs> parsePrintArgs(Context& ctx, const Args& args, const Co
     Options o(Options::Stray::Unexpected, 1);
     o.flag("--text").flag("--bold").flag("--italic");
     o.value("--pdf").value("--printer").value("--font");
+    // Beyond this the printing system lays out nothing (an empty PDF).
     o.value("--size", [](const std::string& v) {
         auto n = parseNumber(v);
-        return n && *n > 0 ? std::string() : "--size needs a positive number, not '" + v + "'";
+        return n && *n > 0 && *n <= kMaxFontSize
+                   ? std::string()
+                   : "--size takes a point size above 0 and at most " +
+                         std::to_string(int(kMaxFontSize)) + ", not '" + v + "'";
     });
     if (std::string why; !o.parse(args, why)) {
         rc = usageError(ctx, cmd, why);
@@ -58,57 +46,11 @@ std::optional<PrintArgs> parsePrintArgs(Context& ctx, const Args& args, const Co
     return p;
 }
 
-// The printer font of the settings file, or the program's default without one.
-session::PrintFont settingsFont(Context& ctx) {
-    auto bytes = platform::readAll(ctx.folder.file(platform::names::kSettings));
-    if (!bytes) return session::PrintFont{};
-    return session::parseSettings(std::string(bytes->begin(), bytes->end()), session::PrintFont{})
-        .font;
-}
-
-int printOnQt(Context& ctx, const PrintArgs& p, const print::Document& doc) {
-    qt::GuiForPrinting gui;
-    if (!gui.ok()) {
-        ctx.err << "print: cannot start the printing system\n";
-        return kBadFile;
-    }
-    session::PrintFont font = settingsFont(ctx);
-    if (p.font) {
-        if (!qt::fontFamilyInstalled(*p.font)) {
-            ctx.prompter.show(print::fontRefusedMessage(*p.font));
-            return kRefused;
-        }
-        font.name = *p.font;
-    }
-    if (p.size) font.size = *p.size;
-    font.bold = font.bold || p.bold;
-    font.italic = font.italic || p.italic;
-
-    QPrinter printer(QPrinter::HighResolution);
-    if (!p.pdf.empty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(p.pdf));
-    } else {
-        printer.setPrinterName(QString::fromStdString(p.printer));
-    }
-    // The session table is wide: across the page it needs the least shrinking.
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
-
-    qt::QtPageSink sink(printer, font);
-    print::RenderResult result = print::printDocument(doc, sink, ctx.prompter);
-    if (!result.ok) return kBadFile;
-    const session::PrintFont& used = sink.usedFont();
-    ctx.out << (p.pdf.empty() ? p.printer : p.pdf) << ": " << result.pages
-            << (result.pages == 1 ? " page" : " pages") << ", font " << used.name << " "
-            << used.size << (used.bold ? " bold" : "") << (used.italic ? " italic" : "") << "\n";
-    return kOk;
-}
-
 int runPrint(Context& ctx, const Args& args, const Command& cmd) {
     int rc = kUsage;
     auto p = parsePrintArgs(ctx, args, cmd, rc);
     if (!p) return rc;
+    if (!p->text) return printOnPage(ctx, args, *p);
 
     session::SegmentTable table;
     if (int code = openSession(ctx, p->file, table)) return code;
@@ -118,12 +60,9 @@ int runPrint(Context& ctx, const Args& args, const Command& cmd) {
         ctx.err << p->file << ": cannot be read\n";
         return kBadFile;
     }
-    if (p->text) {
-        for (const auto& line : print::documentLines(*doc))
-            ctx.out << line << "\n";
-        return kOk;
-    }
-    return printOnQt(ctx, *p, *doc);
+    for (const auto& line : print::documentLines(*doc))
+        ctx.out << line << "\n";
+    return kOk;
 }
 
 }  // namespace

@@ -30,11 +30,7 @@ int runRandomize(Context& ctx, const Args& args, const Command& cmd) {
 
     SegmentTable table;
     if (int rc = openSession(ctx, args[0], table, Access::Change)) return rc;
-    if (*last > table.count()) {
-        ctx.err << "Segments " << *first << ".." << *last << " are not in the session (1.."
-                << table.count() << ").\n";
-        return kRefused;
-    }
+    if (*last > table.count()) return notInSession(ctx, cmd, args[0], *last, table.count());
     // Every record of the range reaches the file at once, or none does.
     session::TableChange change(table);
     auto result =

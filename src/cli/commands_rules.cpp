@@ -13,16 +13,10 @@ namespace {
 using session::Outcome;
 using session::SegmentTable;
 
-bool inTable(Context& ctx, const SegmentTable& table, int seg) {
-    if (seg >= 1 && seg <= table.count()) return true;
-    ctx.err << "Segment " << seg << " is not in the session (1.." << table.count() << ").\n";
-    return false;
-}
-
 // Parses the FILE and segment arguments and opens the session. Returns an exit
 // code when the command cannot go on.
 int prepare(Context& ctx, const Args& args, const Command& cmd, std::size_t segArgs,
-            SegmentTable& table, std::vector<int>& segs) {
+            SegmentTable& table, std::vector<int>& segs, Access access = Access::Change) {
     if (args.size() != 1 + segArgs) return usageError(ctx, cmd, "wrong number of arguments");
     for (std::size_t i = 1; i <= segArgs; ++i) {
         auto v = parseInt(args[i]);
@@ -30,9 +24,9 @@ int prepare(Context& ctx, const Args& args, const Command& cmd, std::size_t segA
         segs.push_back(*v);
     }
     if (segArgs == 2 && segs[0] > segs[1]) return usageError(ctx, cmd, "FIRST is after LAST");
-    if (int rc = openSession(ctx, args[0], table, Access::Change)) return rc;
+    if (int rc = openSession(ctx, args[0], table, access)) return rc;
     for (int s : segs) {
-        if (!inTable(ctx, table, s)) return kRefused;
+        if (s < 1 || s > table.count()) return notInSession(ctx, cmd, args[0], s, table.count());
     }
     return kOk;
 }
@@ -75,7 +69,9 @@ int runDelete(Context& ctx, const Args& args, const Command& cmd) {
 int runCopyOrCut(Context& ctx, const Args& args, const Command& cmd, bool cut) {
     SegmentTable table;
     std::vector<int> segs;
-    if (int rc = prepare(ctx, args, cmd, 2, table, segs)) return rc;
+    // A copy only reads the session.
+    if (int rc = prepare(ctx, args, cmd, 2, table, segs, cut ? Access::Change : Access::Read))
+        return rc;
     table.setCurrent(segs[0]);
     table.setMarks(segs[0], segs[1]);
     session::TableHost host{table, ctx.folder, ctx.prompter};
@@ -114,7 +110,7 @@ struct GlobalEdit {
 };
 
 std::optional<GlobalEdit> parseGlobal(const std::string& name, const std::string& value,
-                                      std::string& why) {
+                                      std::string& why, std::ostream& err) {
     GlobalEdit e;
     if (platform::iequals(name, "table")) {
         auto t = parseInt(value);
@@ -142,6 +138,7 @@ std::optional<GlobalEdit> parseGlobal(const std::string& name, const std::string
     if (!slider) return why = "bad value for " + name + ": '" + value + "'", std::nullopt;
     e.index = p;
     e.text = editing::correctLabel(p, editing::labelFromSliderValue(p, *slider));
+    reportFittedParam(err, p, value, e.text);
     return e;
 }
 
@@ -154,7 +151,7 @@ int runGlobal(Context& ctx, const Args& args, const Command& cmd) {
         if (!splitAssignment(args[i], name, value)) {
             return usageError(ctx, cmd, "expected NAME=VALUE, got '" + args[i] + "'");
         }
-        auto e = parseGlobal(name, value, why);
+        auto e = parseGlobal(name, value, why, ctx.err);
         if (!e) return usageError(ctx, cmd, why);
         edits.push_back(*e);
     }

@@ -1,4 +1,5 @@
 // Session commands: new, dump, show, set, save.
+#include <cmath>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
@@ -26,6 +27,14 @@ std::string totalTime(const SegmentTable& table) {
     return session::hms(table.times(table.count()).total);
 }
 
+// The one FILE argument of dump, show and save; an option names itself.
+int oneFile(Context& ctx, const Args& args, const Command& cmd) {
+    Options p(Options::Stray::Unknown, 1);
+    if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
+    if (p.arguments().empty()) return usageError(ctx, cmd, "a session FILE is required");
+    return kOk;
+}
+
 // ---- new -------------------------------------------------------------------
 
 int runNew(Context& ctx, const Args& args, const Command& cmd) {
@@ -35,6 +44,7 @@ int runNew(Context& ctx, const Args& args, const Command& cmd) {
     const std::string file = p.arguments().empty() ? std::string() : p.arguments()[0];
     const std::string count = p.get("-n");
     if (file.empty() || count.empty()) return usageError(ctx, cmd, "FILE and -n N are required");
+    ctx.prompter.about(file);
     auto checked = session::checkNewSegmentCount(count);
     if (auto* msg = std::get_if<platform::Message>(&checked)) {
         printMessage(ctx.err, *msg);
@@ -46,6 +56,7 @@ int runNew(Context& ctx, const Args& args, const Command& cmd) {
         recs && !recs->empty()) {
         templ = recs->front();
     }
+    if (int rc = confirmReplace(ctx, file)) return rc;
     // A session that the window or another command is changing is not replaced.
     platform::FileLock claim;
     if (platform::fileExists(file) &&
@@ -59,20 +70,34 @@ int runNew(Context& ctx, const Args& args, const Command& cmd) {
         ctx.err << file << ": " << error << "\n";
         return kBadFile;
     }
+    // The new file is this command's own (claimed above): its records are
+    // prepared and put in place whole.
     SegmentTable table;
-    if (int rc = openSession(ctx, file, table)) return rc;
+    if (table.open(file, &error) != SegmentTable::OpenResult::Ok) {
+        ctx.err << file << ": " << error << "\n";
+        return kBadFile;
+    }
+    table.setFileName(std::filesystem::path(file).filename().string());
     session::PrepareContext prep;
     prep.softStartRequest = true;
-    table.prepareAll(prep);
+    if (!table.prepareAll(prep)) {
+        ctx.err << file << ": " << platform::systemErrorText(EIO) << "\n";
+        return kBadFile;
+    }
     ctx.out << file << ": " << table.count() << " segments, total " << totalTime(table) << "\n";
     return kOk;
 }
 
 // ---- dump ------------------------------------------------------------------
 
+// A stored float as JSON: a value that is no number (a damaged record) is
+// null, never a number it is not.
+std::string floatRoundTrip(float v) {
+    return std::isfinite(v) ? platform::floatRoundTrip(v) : "null";
+}
+
 void dumpRecord(std::ostream& out, const std::vector<SegmentRecord>& records, std::size_t index) {
     const SegmentRecord& r = records[index];
-    using platform::floatRoundTrip;
     out << "{\"SegNum\":" << r.SegNum << ",\"StartFreq1\":" << floatRoundTrip(r.StartFreq1)
         << ",\"StartBrite1\":" << int(r.StartBrite1)
         << ",\"StartFreq2\":" << floatRoundTrip(r.StartFreq2)
@@ -87,7 +112,7 @@ void dumpRecord(std::ostream& out, const std::vector<SegmentRecord>& records, st
 }
 
 int runDump(Context& ctx, const Args& args, const Command& cmd) {
-    if (args.size() != 1) return usageError(ctx, cmd, "one FILE is required");
+    if (int rc = oneFile(ctx, args, cmd)) return rc;
     SegmentTable table;
     if (int rc = openSession(ctx, args[0], table)) return rc;
     auto records = table.readAll();
@@ -104,7 +129,7 @@ int runDump(Context& ctx, const Args& args, const Command& cmd) {
 // ---- show ------------------------------------------------------------------
 
 int runShow(Context& ctx, const Args& args, const Command& cmd) {
-    if (args.size() != 1) return usageError(ctx, cmd, "one FILE is required");
+    if (int rc = oneFile(ctx, args, cmd)) return rc;
     SegmentTable table;
     if (int rc = openSession(ctx, args[0], table)) return rc;
     auto records = table.readAll();
@@ -173,10 +198,7 @@ int runSet(Context& ctx, const Args& args, const Command& cmd) {
     SegmentTable tbl;
     if (int rc = openSession(ctx, args[0], tbl, Access::Change)) return rc;
     auto rec = tbl.read(*seg);
-    if (!rec) {
-        ctx.err << "Segment " << *seg << " is not in the session (1.." << tbl.count() << ").\n";
-        return kRefused;
-    }
+    if (!rec) return notInSession(ctx, cmd, args[0], *seg, tbl.count());
     SegmentEditor editor;
     if (!editor.load(*rec)) {
         ctx.err << "Segment " << *seg << " is a " << rec->segTime()
@@ -197,7 +219,11 @@ int runSet(Context& ctx, const Args& args, const Command& cmd) {
         const std::string digits = *typedDigits(p, value);
         for (char c : digits)
             typed.key(c);
-        if (auto v = typed.enter()) editor.sliderMoved(*v);
+        if (auto v = typed.enter()) {
+            editor.sliderMoved(*v);
+            reportFittedParam(ctx.err, p, value,
+                              editing::correctLabel(p, editing::labelFromSliderValue(p, *v)));
+        }
     }
     bool changed = tbl.store(*seg, editor.store(tbl.count()));
     editing::RowTexts row = editing::rowTexts(*tbl.read(*seg));
@@ -210,7 +236,7 @@ int runSet(Context& ctx, const Args& args, const Command& cmd) {
 // ---- save ------------------------------------------------------------------
 
 int runSave(Context& ctx, const Args& args, const Command& cmd) {
-    if (args.size() != 1) return usageError(ctx, cmd, "one FILE is required");
+    if (int rc = oneFile(ctx, args, cmd)) return rc;
     SegmentTable table;
     if (int rc = openSession(ctx, args[0], table, Access::Change)) return rc;
     session::PrepareContext prep;

@@ -1,8 +1,10 @@
 // Sound tables: sound.
+#include <algorithm>
 #include <ostream>
 #include <sstream>
 
 #include "cli.h"
+#include "names.h"
 #include "options.h"
 #include "platform/numtext.h"
 #include "sound/sound_file.h"
@@ -45,7 +47,7 @@ struct SoundArgs {
 int parseArgs(Context& ctx, const Args& args, const Command& cmd, SoundArgs& a) {
     Options p(Options::Stray::Unexpected, 1);
     p.value("--amp").value("--phase").value("--shape");
-    p.value("--cycles").value("--factor").value("--from");
+    p.value("--cycles").value("--factor").value("--load");
     p.value("--inc", [](const std::string& v) {
         auto n = parseInt(v);
         return n && *n >= 1 && *n <= 4 ? std::string() : std::string("--inc must be 1..4");
@@ -57,9 +59,10 @@ int parseArgs(Context& ctx, const Args& args, const Command& cmd, SoundArgs& a) 
     a.shape = p.get("--shape");
     a.cycles = p.get("--cycles");
     a.factor = p.get("--factor");
-    a.from = p.get("--from");
+    a.from = p.get("--load");
     if (p.has("--inc")) a.inc = parseInt(p.get("--inc"));
     if (a.out.empty()) return usageError(ctx, cmd, "OUT.snd is required");
+    ctx.prompter.about(a.out);
     return kOk;
 }
 
@@ -113,12 +116,28 @@ int runSound(Context& ctx, const Args& args, const Command& cmd) {
     }
     if (int rc = applyArgs(ctx, cmd, a, settings)) return rc;
 
+    if (int rc = confirmReplace(ctx, a.out)) return rc;
     auto generated = sound::generate(settings);
     if (auto* msg = std::get_if<platform::Message>(&generated)) {
         ctx.prompter.show(*msg);
         return kRefused;
     }
     const auto& g = std::get<sound::Generation>(generated);
+    if (!a.cycles.empty()) {
+        reportFitted(ctx.err, "--cycles", a.cycles, std::to_string(g.cycles),
+                     std::to_string(sound::kMinCycles), std::to_string(sound::kMaxCycles));
+    }
+    if (!a.factor.empty()) {
+        // The search moves the factor on; what is reported is only the bound
+        // a factor outside 0.1..4 was held at.
+        const double asked = settings.factor;
+        const double held = std::clamp(asked, sound::kMinFactor, sound::kMaxFactor);
+        if (held != asked) {
+            reportFitted(ctx.err, "--factor", a.factor, sound::factorText(held),
+                         sound::factorText(sound::kMinFactor),
+                         sound::factorText(sound::kMaxFactor));
+        }
+    }
     std::string error;
     if (!sound::saveSoundFile(a.out, sound::makeSoundRecord(settings.components, g.table),
                               &error)) {
@@ -144,7 +163,7 @@ int runSound(Context& ctx, const Args& args, const Command& cmd) {
 void registerSoundCommands(Registry& r) {
     r.add({"sound",
            "sound OUT.snd [--amp A,A,A,A] [--phase P,P,P,P] [--shape S,S,S,S] [--cycles C] "
-           "[--factor F] [--inc N] [--from IN.snd]",
+           "[--factor F] [--inc N] [--load IN.snd]",
            "Generates a sound table from four components (frequency 1.0, 1.25, 1.5 and\n"
            "2.0 times the root) as the Wave Table Generator does, saves it as a sound\n"
            "table file OUT.snd and prints the search's result and the 256 values as the\n"
@@ -155,7 +174,7 @@ void registerSoundCommands(Registry& r) {
            "  --cycles C        number of root cycles in the table (4; below 1 counts as 1)\n"
            "  --factor F        starting amplification factor (1.0; kept within 0.1..4)\n"
            "  --inc N           also write SoundTableN.inc (N = 1..4) to the program's folder\n"
-           "  --from IN.snd     start from the components stored in IN.snd\n\n"
+           "  --load IN.snd     start from the components stored in IN.snd\n\n"
            "All amplitudes at zero is refused with the program's message (exit 3).\n",
            runSound});
 }

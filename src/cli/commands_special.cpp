@@ -1,5 +1,6 @@
 // Special segment commands: insert-bf, insert-ss, and the decoded controls
 // that `dump` shows for Biofeedback and Supplemental Command segments.
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include "cli.h"
 #include "editing/bf_editor.h"
 #include "editing/supplemental_editor.h"
+#include "names.h"
 #include "platform/files.h"
 #include "platform/numtext.h"
 #include "session/segment_table.h"
@@ -19,8 +21,10 @@ using editing::SupplementalEditor;
 using session::SegmentRecord;
 using session::SegmentTable;
 
-// A number as JSON writes it (a zero before the point, no trailing zeros).
+// A number as JSON writes it (a zero before the point, no trailing zeros);
+// null for a value that is no number.
 std::string jsonNumber(double v) {
+    if (!std::isfinite(v)) return "null";
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.10g", v);
     return buf;
@@ -103,10 +107,12 @@ session::Settings folderSettings(const Context& ctx) {
     return session::parseSettings(std::string(bytes->begin(), bytes->end()), session::PrintFont{});
 }
 
-// A number given on the command line as keys for a typed-value box.
+// A number given on the command line as keys for a typed-value box; below
+// zero it is typed as 0, held at the lowest as one too high is at the highest.
 std::optional<std::string> keysOf(const std::string& value, bool whole) {
     auto v = parseNumber(value);
-    if (!v || *v < 0) return std::nullopt;
+    if (!v) return std::nullopt;
+    if (*v < 0) return std::string("0");
     if (whole) {
         auto i = parseInt(value);
         if (!i) return std::nullopt;
@@ -151,7 +157,8 @@ std::optional<int> typeInto(Editor& ed, const std::string& keys) {
 
 // Applies one NAME=VALUE to the Biofeedback editor; an error text when it
 // cannot.
-std::string applyBf(BfEditor& ed, const std::string& name, const std::string& value) {
+std::string applyBf(BfEditor& ed, const std::string& name, const std::string& value,
+                    std::ostream& err) {
     using namespace editing;
     if (platform::iequals(name, "table")) {
         auto t = parseInt(value);
@@ -174,6 +181,7 @@ std::string applyBf(BfEditor& ed, const std::string& name, const std::string& va
         if (!keys) return "bad value for " + name + ": '" + value + "'";
         ed.selectSensitivity(input);
         typeInto(ed, *keys);
+        reportFitted(err, name, value, ed.sensText(input));
         return {};
     }
     int col = indexOf(kColumnNames, kBfColumns, head);
@@ -192,10 +200,12 @@ std::string applyBf(BfEditor& ed, const std::string& name, const std::string& va
     if (!keys) return "bad value for " + name + ": '" + value + "'";
     ed.selectValue(col, finish);
     typeInto(ed, *keys);
+    reportFitted(err, name, value, ed.valueText(col, finish));
     return {};
 }
 
-std::string applySs(SupplementalEditor& ed, const std::string& name, const std::string& value) {
+std::string applySs(SupplementalEditor& ed, const std::string& name, const std::string& value,
+                    std::ostream& err) {
     using namespace editing;
     if (platform::iequals(name, "mono")) {
         auto on = flagOf(value);
@@ -214,6 +224,7 @@ std::string applySs(SupplementalEditor& ed, const std::string& name, const std::
     ed.setChecked(i, true);
     ed.select(i);
     typeInto(ed, *keys);
+    reportFitted(err, name, value, ed.label(i));
     return {};
 }
 
@@ -229,17 +240,14 @@ int runInsert(Context& ctx, const Args& args, const Command& cmd, Editor& ed, Ap
         if (!splitAssignment(args[i], name, value)) {
             return usageError(ctx, cmd, "expected NAME=VALUE, got '" + args[i] + "'");
         }
-        if (std::string why = apply(ed, name, value); !why.empty())
+        if (std::string why = apply(ed, name, value, ctx.err); !why.empty())
             return usageError(ctx, cmd, why);
     }
 
     SegmentTable table;
     if (int rc = openSession(ctx, args[0], table, Access::Change)) return rc;
-    if (*before < 1 || *before > table.count()) {
-        ctx.err << "Segment " << *before << " is not in the session (1.." << table.count()
-                << ").\n";
-        return kRefused;
-    }
+    if (*before < 1 || *before > table.count())
+        return notInSession(ctx, cmd, args[0], *before, table.count());
     table.selectOnly(*before);
     session::TableHost host{table, ctx.folder, ctx.prompter};
     switch (ed.store(host)) {

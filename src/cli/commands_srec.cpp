@@ -4,9 +4,21 @@
 #include "album/srec_converter.h"
 #include "cli.h"
 #include "options.h"
+#include "platform/prompter.h"
 
 namespace lumivex::cli {
 namespace {
+
+// Holds the converter's messages (all of them plain notices) until the line
+// an error was met on is known.
+class HeldMessages : public platform::Prompter {
+  public:
+    platform::Answer show(const platform::Message& message) override {
+        held.push_back(message);
+        return platform::Answer::Ok;
+    }
+    std::vector<platform::Message> held;
+};
 
 int runSrec(Context& ctx, const Args& args, const Command& cmd) {
     Options p(Options::Stray::Argument, 1);
@@ -14,9 +26,22 @@ int runSrec(Context& ctx, const Args& args, const Command& cmd) {
     if (std::string why; !p.parse(args, why)) return usageError(ctx, cmd, why);
     const std::string file = p.arguments().empty() ? std::string() : p.arguments()[0];
     if (file.empty()) return usageError(ctx, cmd, "FILE.sx is required");
+    ctx.prompter.about(file);
     std::filesystem::path folder =
         p.has("--out-dir") ? std::filesystem::path(p.get("--out-dir")) : ctx.folder.dir();
-    auto result = album::convertSrecFile(file, folder, ctx.prompter);
+    const album::SrecOutputs outputs = album::srecOutputs(file, folder);
+    for (const auto& output : {outputs.codeFile, outputs.listingFile}) {
+        if (int rc = confirmReplace(ctx, output)) return rc;
+    }
+    HeldMessages messages;
+    auto result = album::convertSrecFile(file, folder, messages);
+    for (std::size_t i = 0; i < messages.held.size(); ++i) {
+        // The error that aborted the conversion is the last message.
+        const bool error = result.status == album::SrecStatus::BadInput &&
+                           i + 1 == messages.held.size() && result.errorLine > 0;
+        printMessage(ctx.err, messages.held[i],
+                     error ? file + ":" + std::to_string(result.errorLine) : file);
+    }
     switch (result.status) {
         case album::SrecStatus::Converted:
             ctx.out << file << ": " << result.records << " records -> "

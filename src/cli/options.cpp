@@ -31,7 +31,29 @@ Options& Options::values(const std::string& name, const std::string& missing) {
     return *this;
 }
 
-bool Options::parse(const Args& args, std::string& why) {
+// "--opt=value" stands for "--opt value" when --opt is declared.
+bool Options::expand(const Args& args, Args& out, std::string& why) const {
+    for (const std::string& arg : args) {
+        const auto eq = arg.find('=');
+        const auto found =
+            eq == std::string::npos ? declared_.end() : declared_.find(arg.substr(0, eq));
+        if (!looksLikeOption(arg) || found == declared_.end()) {
+            out.push_back(arg);
+            continue;
+        }
+        if (found->second.takes == Takes::Nothing) {
+            why = found->first + " takes no value";
+            return false;
+        }
+        out.push_back(found->first);
+        out.push_back(arg.substr(eq + 1));
+    }
+    return true;
+}
+
+bool Options::parse(const Args& given, std::string& why) {
+    Args args;
+    if (!expand(given, args, why)) return false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto found = declared_.find(arg);

@@ -60,6 +60,7 @@ class Options {
         Check check;
     };
     bool plain(const std::string& arg, std::string& why);
+    bool expand(const Args& args, Args& out, std::string& why) const;
 
     Stray stray_;
     std::size_t max_;

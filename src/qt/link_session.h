@@ -37,6 +37,7 @@ class LinkSession {
 
     link::DeviceLink& device() { return device_; }
     link::Link& link() { return device_.link; }
+    const platform::SerialPort& serialPort() const { return *port_; }
     const platform::Clock& clock() const { return clock_; }
     // "Timer1", following the link's interval; started by start().
     QTimer& timer() { return timer_; }

@@ -96,6 +96,16 @@ void PortMap::setDevice(int number, std::string path) {
     if (number < 1 || number > kSlots) return;
     devices_[static_cast<std::size_t>(number - 1)] = std::move(path);
     descriptions_[static_cast<std::size_t>(number - 1)].clear();
+    named_[static_cast<std::size_t>(number - 1)] = false;
+}
+
+void PortMap::setNamedDevice(int number, std::string path) {
+    setDevice(number, std::move(path));
+    if (number >= 1 && number <= kSlots) named_[static_cast<std::size_t>(number - 1)] = true;
+}
+
+bool PortMap::namedByPath(int number) const {
+    return number >= 1 && number <= kSlots && named_[static_cast<std::size_t>(number - 1)];
 }
 
 const std::string& PortMap::description(int number) const {
@@ -130,6 +140,7 @@ QtSerialPort::~QtSerialPort() {
 std::string QtSerialPort::describe(int number) const {
     std::string name = "COM" + std::to_string(number);
     const std::string& dev = map_.device(number);
+    if (map_.namedByPath(number)) return dev;
     if (dev.empty() || dev == name) return name;
     const std::string& what = map_.description(number);
     return name + " (" + dev + (what.empty() ? "" : ", " + what) + ")";

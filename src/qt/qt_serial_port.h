@@ -36,6 +36,10 @@ class PortMap {
     const std::string& device(int number) const;
     // Setting a device forgets the description of the one before.
     void setDevice(int number, std::string path);
+    // A device named by its path rather than by a slot (the command line's
+    // --port /dev/ttyUSB0): its messages name the path alone.
+    void setNamedDevice(int number, std::string path);
+    bool namedByPath(int number) const;
     const std::string& description(int number) const;
     void setDescription(int number, std::string text);
 
@@ -45,6 +49,7 @@ class PortMap {
   private:
     std::array<std::string, kSlots> devices_;
     std::array<std::string, kSlots> descriptions_;
+    std::array<bool, kSlots> named_{};
 };
 
 // The serial port on QSerialPort: nine-byte receive notifications, DTR and

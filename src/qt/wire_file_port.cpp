@@ -22,8 +22,9 @@ void WireFilePort::close() {
     file_ = nullptr;
 }
 
-std::string WireFilePort::describe(int number) const {
-    return "COM" + std::to_string(number) + " (" + path_.string() + ")";
+// A wire file is only ever named by its path.
+std::string WireFilePort::describe(int) const {
+    return path_.string();
 }
 
 void WireFilePort::write(std::span<const std::uint8_t> bytes) {

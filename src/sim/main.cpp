@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "image_decoder.h"
 #include "lumivex_version.h"
@@ -58,11 +59,24 @@ struct Options {
 };
 
 bool parseArgs(int argc, char** argv, Options& o) {
+    // "--opt=value" is "--opt value".
+    std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
+        const std::string a = argv[i];
+        const auto eq = a.find('=');
+        if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            args.push_back(a.substr(0, eq));
+            args.push_back(a.substr(eq + 1));
+        } else {
+            args.push_back(a);
+        }
+    }
+    const std::size_t count = args.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string a = args[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
+            if (i + 1 >= count) return false;
+            out = args[++i];
             return true;
         };
         std::string v;
@@ -168,6 +182,14 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "--version") {
         std::cout << "lumivex-sim " << platform::kVersion << "\n";
         return 0;
+    }
+    // Asked for, the help goes to stdout and is no error.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
     }
     Options o;
     if (!parseArgs(argc, argv, o)) {

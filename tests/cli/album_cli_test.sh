@@ -28,10 +28,13 @@ check "one line left" 1 "$(wc -l <My.LA2)"
 grep -q "< New.LA2 > is a reserved file name." err; check "reserved name message" 0 $?
 [ ! -e new.la2 ]; check "reserved album not written" 0 $?
 
-# A bare name resolves in the album's folder and is written back with it.
+# A bare name resolves in the album's folder; --check only reads the album,
+# a change writes it back with the full path.
 printf 's.LX2\r\n' >Bare.LA2
 "$CLI" album Bare.LA2 --check >/dev/null; check "check exits 0" 0 $?
-check "bare name written back" "$work/s.LX2"$'\r' "$(cat Bare.LA2)"
+check "check leaves the album as it is" "s.LX2"$'\r' "$(cat Bare.LA2)"
+"$CLI" album Bare.LA2 --add s.LX2 >/dev/null; check "add to a bare-name album exits 0" 0 $?
+check "bare name written back" "$work/s.LX2"$'\r' "$(head -1 Bare.LA2)"
 # A missing session stops the load and leaves the album alone.
 printf '/gone/x.LX2\r\n' >Gone.LA2
 "$CLI" album Gone.LA2 --check >/dev/null 2>err; check "missing session exits 2" 2 $?
@@ -62,6 +65,7 @@ ff=$(printf 'ff%.0s' $(seq 45))
 want="a38a13""a38a00800001ad""a38a01""0100808005""0014""c82828ffff33f0fc03011414""$ff""347c""a38a0500010133"
 check "primary upload on the wire" "$want" "$(hex wire.bin)"
 
+: >Nothing.LA2  # an album that lists no sessions
 "$CLI" --no upload-sessions Nothing.LA2 --area utility --wire none.bin >/dev/null 2>err
 check "erase declined exits 3" 3 $?
 check "erase declined sends nothing" "" "$(hex none.bin 2>/dev/null)"

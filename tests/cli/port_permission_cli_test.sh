@@ -7,7 +7,7 @@ dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 chmod 755 "$dir"
 # A copy every user can run, whatever the build folder allows.
-cp "$1" "$dir/lumivex-cli"
+cp "$1" "$1"-device "$1"-print "$dir/"
 mkdir -m 777 "$dir/app"
 dev="$dir/ttyDenied"
 : >"$dev"
@@ -27,9 +27,7 @@ expect() {
   grep -qxF -- "$1" <<<"$out" || { echo "FAIL: no line '$1'"; failures=$((failures + 1)); }
 }
 [ "$status" -ne 0 ] || { echo "FAIL: exit status 0 for a port that did not open"; failures=$((failures + 1)); }
-expect "Permission denied"
-expect "COM1 ($dev)"
-expect "Add your user to the 'dialout' group and log in again."
+expect "$dev: ERROR! Permission denied Add your user to the 'dialout' group and log in again."
 if [ "$failures" -ne 0 ]; then
   echo "--- output (status $status):"
   echo "$out"

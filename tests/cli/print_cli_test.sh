@@ -170,7 +170,7 @@ check "no PDF after the refusal" no "$([ -e "$work/x.pdf" ] && echo yes || echo 
 "$CLI" print "$work/Demo.LX2" --pdf "$work/missing/dir/out.pdf" 2>"$work/err"
 check "an unwritable PDF exits 2" 2 $?
 # (Qt may add notes of its own about the environment.)
-check "printing error title" "Printing Error" "$(grep -v '^QStandardPaths' "$work/err" | head -1 | tr -d '\r')"
+check "printing error, on one line" "$work/Demo.LX2: Printing Error Cannot write $work/missing/dir/out.pdf: No such file or directory" "$(grep -v '^QStandardPaths' "$work/err" | head -1 | tr -d '\r')"
 has "printing error says why" "missing/dir/out.pdf" "$(cat "$work/err")"
 head -c 46 /dev/zero >"$work/bad.LX2"
 "$CLI" print "$work/bad.LX2" --text >/dev/null 2>"$work/err"

@@ -36,7 +36,7 @@ printf 'abc' >"$work/app/RndmPref.da2"
 "$CLI" randomize "$work/t.LX2" 1 1 >/dev/null; check "randomize with a damaged preferences file" 0 $?
 check "damaged preferences rewritten at 66 bytes" 66 "$(stat -c %s "$work/app/RndmPref.da2")"
 
-"$CLI" randomize "$work/s.LX2" 5 9 2>/dev/null; check "range beyond the session is refused" 3 $?
+"$CLI" randomize "$work/s.LX2" 5 9 2>/dev/null; check "range beyond the session is a usage error" 1 $?
 "$CLI" randomize "$work/s.LX2" 3 2 2>/dev/null; check "FIRST after LAST is a usage error" 1 $?
 "$CLI" randomize "$work/none.LX2" 1 1 2>/dev/null; check "missing file" 2 $?
 "$CLI" randomize --help | grep -q "RndmPref.da2"; check "randomize --help" 0 $?

@@ -23,7 +23,7 @@ case "$("$CLI" dump "$work/s.LX2")" in
   *'{"SegNum":2,"StartFreq1":10.0,'*'"FinFreq1":4.0,'*) ;;
   *) echo "FAIL: inserted segment does not lead from 10 Hz to 4 Hz"; fail=1;;
 esac
-"$CLI" insert "$work/s.LX2" 9 2>"$work/err"; check "insert beyond the table" 3 $?
+"$CLI" insert "$work/s.LX2" 9 2>"$work/err"; check "insert beyond the table is a usage error" 1 $?
 
 before=$(md5sum <"$work/s.LX2")
 "$CLI" delete "$work/s.LX2" 1 2>"$work/err"; check "delete without --yes does nothing" 3 $?
@@ -36,7 +36,7 @@ check "records numbered after delete" "1 2 3 " "$(segnums "$work/s.LX2")"
 "$CLI" new "$work/one.LX2" -n 1 >/dev/null
 before=$(md5sum <"$work/one.LX2")
 "$CLI" --yes delete "$work/one.LX2" 1 2>"$work/err"; check "deleting the only segment is refused" 3 $?
-check "refusal prints title and text" "$(printf 'Do you really want to delete this segment?\nDeletion error (2)!\nCan not cut all the segments')" "$(cat "$work/err")"
+check "refusal prints the file, title and text on one line, no answered question" "$work/one.LX2: Deletion error (2)! Can not cut all the segments" "$(cat "$work/err")"
 check "refused file unchanged" "$before" "$(md5sum <"$work/one.LX2")"
 
 "$CLI" copy "$work/s.LX2" 1 2 >/dev/null; check "copy exits 0" 0 $?
@@ -52,7 +52,7 @@ check "cut fills the clipboard" 90 "$(size "$work/app/Temp.clp")"
 
 "$CLI" new "$work/big.LX2" -n 499 >/dev/null
 "$CLI" paste "$work/big.LX2" 1 2>"$work/err"; check "paste over 500 is refused" 3 $?
-check "paste limit message" "$(printf 'Cannot Paste so many segments\nMaximum number of segmnets =  500')" "$(cat "$work/err")"
+check "paste limit message" "$work/big.LX2: Cannot Paste so many segments Maximum number of segmnets =  500" "$(cat "$work/err")"
 check "refused paste leaves the file" 22455 "$(size "$work/big.LX2")"
 
 rm -f "$work/app/Temp.clp"

@@ -34,7 +34,7 @@ case "$dump" in *'"total_time":"00:01:50"'*) ;; *) echo "FAIL: total after set: 
 case "$("$CLI" dump "$work/s.LX2")" in *'"StartFreq1":50.0,'*) ;; *) echo "FAIL: typed frequency not clamped"; fail=1;; esac
 
 "$CLI" set "$work/s.LX2" 1 bogus=1 2>/dev/null; check "unknown name is a usage error" 1 $?
-"$CLI" set "$work/s.LX2" 9 StartFreq1=3 2>/dev/null; check "missing segment is refused" 3 $?
+"$CLI" set "$work/s.LX2" 9 StartFreq1=3 2>/dev/null; check "missing segment is a usage error" 1 $?
 
 printf 'abc' >"$work/bad.LX2"
 "$CLI" dump "$work/bad.LX2" 2>"$work/err"; check "bad length exits 2" 2 $?

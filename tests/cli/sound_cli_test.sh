@@ -27,8 +27,8 @@ check "settings stored at their offsets" "100 0 0 0 0 64 0 255 2 0 1 3" \
 test -f "$work/app/SoundTable3.inc"; check "--inc 3 writes SoundTable3.inc" 0 $?
 check "include file ends with one more line end" "$(printf '\r\n\r\n' | od -An -c)" "$(tail -c 4 "$work/app/SoundTable3.inc" | od -An -c)"
 
-"$CLI" sound "$work/from.snd" --from "$work/sq.snd" --cycles 2 >/dev/null
-check "--from takes the stored components" "100 0 0 0 0 64 0 255 2 0 1 3" \
+"$CLI" sound "$work/from.snd" --load "$work/sq.snd" --cycles 2 >/dev/null
+check "--load takes the stored components" "100 0 0 0 0 64 0 255 2 0 1 3" \
   "$(od -An -v -tu1 -j1 -N12 "$work/from.snd" | tr -s ' ' | sed 's/^ //')"
 
 "$CLI" sound "$work/z.snd" --amp 0,0,0,0 2>"$work/err"; check "all zero is refused" 3 $?
@@ -39,8 +39,8 @@ test -e "$work/z.snd"; check "nothing saved when refused" 1 $?
 check "cycles below 1 count as 1" 0 $?
 
 printf 'short' >"$work/bad.snd"
-"$CLI" sound "$work/x.snd" --from "$work/bad.snd" 2>"$work/err"; check "bad --from exits 2" 2 $?
-grep -q "bad.snd is not a sound table file." "$work/err"; check "bad --from message" 0 $?
+"$CLI" sound "$work/x.snd" --load "$work/bad.snd" 2>"$work/err"; check "bad --load exits 2" 2 $?
+grep -q "bad.snd is not a sound table file." "$work/err"; check "bad --load message" 0 $?
 "$CLI" sound "$work/x.snd" --amp 1,2,3 2>/dev/null; check "three amplitudes is a usage error" 1 $?
 "$CLI" sound "$work/x.snd" --shape sine,sine,sine,saw 2>/dev/null; check "unknown shape" 1 $?
 "$CLI" sound "$work/x.snd" --phase 0,0,0,256 2>/dev/null; check "phase 256 is a usage error" 1 $?

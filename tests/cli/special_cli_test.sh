@@ -34,7 +34,7 @@ has "second record" '"SegTime":"BF Seg2","Codes":[0,97,1,2,2,87,60,71,0,64,243,2
 before=$(md5sum <"$work/s.LX2")
 "$CLI" insert-bf "$work/s.LX2" 3 2>"$work/err"
 check "BF before BF is refused" 3 $?
-check "refusal title" "Insertion error (2)!" "$(head -1 "$work/err" | tr -d '\r')"
+check "refusal title" "$work/s.LX2: Insertion error (2)!" "$(head -1 "$work/err" | cut -d'!' -f1)!"
 has "refusal text" "between two Biofeedback control" "$(cat "$work/err")"
 "$CLI" insert-bf "$work/s.LX2" 4 2>/dev/null
 check "BF after BF is refused" 3 $?
@@ -49,7 +49,7 @@ has "SS record" '"SegTime":"SpclSeg","Codes":[0,0,0,0,0,0,200,0,2,109,0,0],"ss":
 has "SS decoded" '"volume":{"on":1,"value":200},"brightness":{"on":0,"value":0},"ratio":{"on":1,"value":1.33},"mono":1}' "$dump"
 "$CLI" insert-ss "$work/s.LX2" 2 2>"$work/err"
 check "SS before SS is refused" 3 $?
-check "SS refusal title" "Insertion error (3)!" "$(head -1 "$work/err" | tr -d '\r')"
+check "SS refusal title" "$work/s.LX2: Insertion error (3)!" "$(head -1 "$work/err" | cut -d'!' -f1)!"
 has "SS refusal text" "between two Supplementary Command" "$(cat "$work/err")"
 
 # Settings of the program's folder give the defaults: LFO #1 checked at 7.83.
@@ -62,7 +62,7 @@ has "device values" '"lfo1":{"on":1,"value":7.83,"device":7.830078125}' "$("$CLI
 "$CLI" insert-bf "$work/s.LX2" 2 lfo1.colour=1 2>/dev/null; check "unknown name" 1 $?
 "$CLI" insert-bf "$work/s.LX2" 2 lfo1.sensor=EDR9 2>/dev/null; check "unknown sensor" 1 $?
 "$CLI" insert-ss "$work/s.LX2" 2 volume=loud 2>/dev/null; check "bad value" 1 $?
-"$CLI" insert-ss "$work/s.LX2" 99 2>/dev/null; check "segment out of the table" 3 $?
+"$CLI" insert-ss "$work/s.LX2" 99 2>/dev/null; check "segment out of the table is a usage error" 1 $?
 printf 'abc' >"$work/bad.LX2"
 "$CLI" insert-ss "$work/bad.LX2" 1 2>/dev/null; check "bad file" 2 $?
 "$CLI" insert-bf --help | grep -q "edr1 edr2 hb1 hb2"; check "insert-bf --help lists sensitivities" 0 $?

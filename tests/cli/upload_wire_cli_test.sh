@@ -32,7 +32,7 @@ if [ -w /dev/full ]; then
     timeout 20 "$CLI" upload-sessions A.LA2 --area primary --wire /dev/full >out 2>err; rc=$?
     [ $rc -eq 2 ] || { echo "FAIL: full disk exit $rc"; fail=1; }
     grep -q "UPLOAD TERMINATED!" err || { echo "FAIL: full disk message: $(cat err)"; fail=1; }
-    grep -q "/dev/full): No space left on device" err || { echo "FAIL: full disk names the file: $(cat err)"; fail=1; }
+    grep -q "/dev/full: No space left on device" err || { echo "FAIL: full disk names the file: $(cat err)"; fail=1; }
     [ -s out ] && { echo "FAIL: full disk reported as sent: $(cat out)"; fail=1; }
 fi
 exit $fail

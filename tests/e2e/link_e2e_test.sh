@@ -83,10 +83,21 @@ cli=$!
 sleep 1.5
 kill -INT $cli
 wait $cli; rc=$?
-check "cancelled run exits 0" 0 $rc
+check "cancelled run exits 130" 130 $rc
 grep -q '^Cancelled$' "$work/cancel.txt"; check "cancel reported" 0 $?
 sleep 0.2
 check "last frame after cancel is a Stop" '"stop"' "$(tail -1 "$work/cancel.jsonl" | python3 -c 'import json,sys; print(json.dumps(json.load(sys.stdin)["kind"]))')"
+
+# ---- Ctrl+C ends a watch without a time limit: the closing Stop, exit 130 ----------
+start_sim watch
+timeout 20 "$CLI" monitor --port "$PTY" >/dev/null &
+cli=$!
+sleep 1
+kill -INT $cli
+wait $cli; rc=$?
+check "interrupted monitor exits 130" 130 $rc
+sleep 0.2
+check "last frame after the watch is a Stop" '"stop"' "$(tail -1 "$work/watch.jsonl" | python3 -c 'import json,sys; print(json.dumps(json.load(sys.stdin)["kind"]))')"
 
 # ---- sensor frames reach the sensor view and are relayed when asked ---------------
 cat >"$work/sensor.script" <<'S'

@@ -102,7 +102,7 @@ for sig in INT TERM; do
     wait_for_frame '"data"' 10 "stop$sig.jsonl" || { echo "FAIL: SIG$sig: the upload never started"; fail=1; }
     kill -$sig $cli
     ends_within $cli 5
-    check "SIG$sig stops the upload (exit)" 3 "$RC"
+    check "SIG$sig stops the upload (exit)" 130 "$RC"
     grep -q "The upload was stopped." stop.err || { echo "FAIL: SIG$sig: not reported: $(cat stop.err)"; fail=1; }
     sleep 0.3
     grep -q '"end"' "stop$sig.jsonl" && { echo "FAIL: SIG$sig: the device got an End"; fail=1; }

@@ -88,6 +88,27 @@ else
   fail "no file types in share/mime/packages"
 fi
 
+# ---- manual pages and completion of the command-line programs ----------------------
+for program in lumivex-cli lumivex-sim; do
+  page="$SHARE/man/man1/$program.1.gz"
+  [ -f "$page" ] || { fail "no manual page for $program"; continue; }
+  warnings="$(gzip -dc "$page" | groff -man -ww -z 2>&1)" || fail "groff could not read $page"
+  [ -z "$warnings" ] || fail "$program.1: $warnings"
+  text="$(gzip -dc "$page" | groff -man -Tutf8 2>/dev/null)"
+  grep -q -- "--version" <<<"$text" || fail "$program.1 does not show the help"
+done
+gzip -dc "$SHARE/man/man1/lumivex-cli.1.gz" 2>/dev/null | grep -q '^\.SS upload\\-sessions$' ||
+  fail "lumivex-cli.1 does not describe each command"
+# The installed tool finds its helpers (under libexec) for printing and the device.
+cli="$DEST/usr/bin/lumivex-cli --app-dir $DEST/app"
+$cli new "$DEST/s.LX2" -n 1 >/dev/null && $cli sound "$DEST/t.snd" >/dev/null || fail "lumivex-cli new, sound"
+QT_QPA_PLATFORM=offscreen $cli print "$DEST/s.LX2" --pdf "$DEST/s.pdf" >/dev/null 2>&1 ||
+  fail "the installed lumivex-cli cannot print into a PDF"
+$cli upload-sound "$DEST/t.snd" --wire "$DEST/w.bin" >/dev/null 2>&1 ||
+  fail "the installed lumivex-cli cannot reach its device helper"
+completion="$SHARE/bash-completion/completions/lumivex-cli"
+[ -f "$completion" ] && bash -n "$completion" || fail "no bash completion for lumivex-cli"
+
 # ---- the package's documents ----------------------------------------------------------
 doc="$SHARE/doc/lumivex"
 [ -f "$doc/copyright" ] || fail "no copyright file"

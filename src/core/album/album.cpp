@@ -205,14 +205,14 @@ LoadResult Album::open(std::string_view nameBox, AlbumHost& host) {
     return load(host);
 }
 
-LoadResult Album::openFile(const fs::path& albumPath, AlbumHost& host) {
+LoadResult Album::openFile(const fs::path& albumPath, AlbumHost& host, bool writeBack) {
     entries_.clear();
     name_ = albumPath.filename().string();
     path_ = albumPath.string();
-    return load(host);
+    return load(host, writeBack);
 }
 
-LoadResult Album::load(AlbumHost& host) {
+LoadResult Album::load(AlbumHost& host, bool writeBack) {
     LoadResult result;
     std::error_code ec;
     if (!fs::exists(path_, ec)) {
@@ -278,7 +278,7 @@ LoadResult Album::load(AlbumHost& host) {
         entries_.push_back({found->filename().string(), found->string()});
     }
     if (asked) host.resolvingEnded();
-    if (complete) rewrite(original, result);
+    if (complete && writeBack) rewrite(original, result);
     spaceCheck(count());
     return result;
 }

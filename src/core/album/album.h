@@ -162,8 +162,12 @@ class Album {
     // the folder shown is loaded. An album file that does not exist yet is a
     // new, empty album of that name.
     LoadResult open(std::string_view nameBox, AlbumHost& host);
-    // Loads an album by its path (the name box shows its file name).
-    LoadResult openFile(const std::filesystem::path& albumPath, AlbumHost& host);
+    // Loads an album by its path (the name box shows its file name). With
+    // `writeBack` off the album file is only read: resolved paths are not
+    // written back, so a command that only looks works on a file it may not
+    // write.
+    LoadResult openFile(const std::filesystem::path& albumPath, AlbumHost& host,
+                        bool writeBack = true);
     void startNew();
 
     // cmdAdd2List: the name typed, in the folder shown.
@@ -182,7 +186,7 @@ class Album {
     void spaceCheck(int position);
 
   private:
-    LoadResult load(AlbumHost& host);
+    LoadResult load(AlbumHost& host, bool writeBack = true);
     bool rewrite(const std::string& original, LoadResult& result);
     void show(const platform::Message& message) { prompter_.show(message); }
 

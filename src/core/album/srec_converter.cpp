@@ -55,15 +55,20 @@ class LineReader {
         std::size_t end = text_.find_first_of("\r\n", pos_);
         if (end == std::string_view::npos) end = text_.size();
         std::string_view line = text_.substr(pos_, end - pos_);
+        ++number_;
         pos_ = end;
         if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
         if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
         return line;
     }
 
+    // The number of the line next() gave last (1-based).
+    std::size_t number() const { return number_; }
+
   private:
     std::string_view text_;
     std::size_t pos_ = 0;
+    std::size_t number_ = 0;
 };
 
 bool startsWith(std::string_view line, std::string_view head) {
@@ -83,9 +88,13 @@ class Converter {
     void startRecord(std::uint32_t address);
     void flush();
     void write();
-    void fail(std::string_view text) { out_.error = srecErrorMessage(text); }
+    void fail(std::string_view text) {
+        out_.error = srecErrorMessage(text);
+        out_.errorLine = in_ ? std::max<std::size_t>(in_->number(), 1) : 1;
+    }
 
     SrecConversion& out_;
+    const LineReader* in_ = nullptr;
     CodeRecord record_;
     std::size_t fill_ = 0;  // bytes held in the record
     int section_ = 1;
@@ -96,6 +105,7 @@ class Converter {
 void Converter::run(std::string_view text) {
     using namespace srec_errors;
     LineReader in(text);
+    in_ = &in;
     if (in.atEnd() || !startsWith(in.next(), "S0")) return fail(kFirstLine);
     if (in.atEnd()) return fail(kNoCoreData);
     std::string_view first = in.next();
@@ -284,6 +294,7 @@ SrecFileResult convertSrecFile(const std::filesystem::path& input,
         prompter.show(notice);
     if (conversion.error) prompter.show(*conversion.error);
     result.records = conversion.records.size();
+    result.errorLine = conversion.errorLine;
 
     bool listed =
         platform::writeTextAtomically(result.outputs.listingFile, conversion.listing, &error);

@@ -25,6 +25,7 @@ struct SrecConversion {
     std::string listing;                     // the listing of the records written
     std::vector<platform::Message> notices;  // one per misaligned line, skipped
     std::optional<platform::Message> error;  // what aborted the conversion
+    std::size_t errorLine = 0;               // the line (1-based) it was met on
     bool ok() const { return !error.has_value(); }
 };
 
@@ -48,6 +49,7 @@ struct SrecFileResult {
     SrecStatus status = SrecStatus::CannotRead;
     SrecOutputs outputs;
     std::size_t records = 0;
+    std::size_t errorLine = 0;  // BadInput: the line the conversion stopped at
 };
 
 // Converts a file: shows each notice and any error through the prompter,

@@ -290,7 +290,7 @@ bool FileCommands::checkSessionToOpen(const std::string& path, const std::string
     }
     SessionFile probe;
     std::string error;
-    if (!probe.open(path, &error, true)) {
+    if (!probe.open(path, &error, SessionFile::Mode::ReadOnly)) {
         showSystemError(error);
         return false;
     }

@@ -35,7 +35,7 @@ SegmentTable::OpenResult SegmentTable::open(const std::filesystem::path& path, s
     } else if (locking_) {
         lock_.follow(path);
     }
-    if (!file_.open(path, error, readOnlyOpen_)) return OpenResult::CannotOpen;
+    if (!file_.open(path, error, mode())) return OpenResult::CannotOpen;
     if (!isValidSessionLength(file_.length())) {
         file_.close();
         count_ = 0;
@@ -81,7 +81,7 @@ std::optional<SegmentRecord> SegmentTable::read(int n) const {
 }
 
 bool SegmentTable::write(int n, const SegmentRecord& record) {
-    if (n < 1 || n > count_) return false;
+    if (n < 1 || n > count_ || file_.readOnly()) return false;
     if (pending_) {
         (*pending_)[static_cast<std::size_t>(n - 1)] = record;
         ++changes_;
@@ -119,7 +119,7 @@ bool SegmentTable::replaceAll(const std::vector<SegmentRecord>& records, std::st
     if (claim.isLocked()) lock_ = std::move(claim);
     pending_.reset();
     file_.close();
-    if (!file_.open(path, error)) {
+    if (!file_.open(path, error, mode())) {
         count_ = 0;
         return false;
     }
@@ -157,13 +157,13 @@ Kind SegmentTable::kindOf(int n) const {
 }
 
 bool SegmentTable::prepareAll(PrepareContext ctx) {
-    // A file that cannot be written is shown as it stands.
-    if (file_.readOnly()) return true;
     auto records = readAll();
     if (!records) return false;
     ctx.count = static_cast<int>(records->size());
     prepareRecords(*records, ctx);
-    if (pending_) {
+    // A file opened for reading is prepared in memory only: it is read as
+    // prepared, and never written.
+    if (pending_ || file_.readOnly()) {
         pending_ = std::move(*records);
         return true;
     }

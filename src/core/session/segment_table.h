@@ -40,10 +40,18 @@ class SegmentTable {
         lockWait_ = waitSeconds;
     }
     // A file this user may not write opens for reading; every change of it
-    // is then refused (writeRefused()), so it is never half-written or
+    // is then refused (readOnly() says so), so it is never half-written or
     // replaced. Off: such a file does not open.
     void setReadOnlyOpen(bool on) { readOnlyOpen_ = on; }
     bool readOnly() const { return file_.readOnly(); }
+    // A table that only reads opens its file for reading alone; every write
+    // then fails.
+    void setReadOnly(bool on) { readOnly_ = on; }
+    SessionFile::Mode mode() const {
+        return readOnly_       ? SessionFile::Mode::ReadOnly
+               : readOnlyOpen_ ? SessionFile::Mode::WriteIfAllowed
+                               : SessionFile::Mode::ReadWrite;
+    }
     // Whether another program is changing the file at `path` (never this table).
     bool claimedElsewhere(const std::filesystem::path& path) const;
     bool isOpen() const { return file_.isOpen(); }
@@ -138,6 +146,7 @@ class SegmentTable {
     platform::FileLock lock_;
     bool locking_ = false;
     bool readOnlyOpen_ = false;
+    bool readOnly_ = false;
     double lockWait_ = 1.0;
     std::optional<std::vector<SegmentRecord>> pending_;
     int current_ = 1;

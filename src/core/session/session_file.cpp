@@ -30,10 +30,12 @@ SessionFile& SessionFile::operator=(SessionFile&& other) noexcept {
     return *this;
 }
 
-bool SessionFile::open(const fs::path& path, std::string* error, bool readOnlyToo) {
+bool SessionFile::open(const fs::path& path, std::string* error, Mode mode) {
     close();
-    file_ = std::fopen(path.string().c_str(), "r+b");
-    if (!file_ && readOnlyToo && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    file_ = std::fopen(path.string().c_str(), mode == Mode::ReadOnly ? "rb" : "r+b");
+    readOnly_ = file_ && mode == Mode::ReadOnly;
+    if (!file_ && mode == Mode::WriteIfAllowed &&
+        (errno == EACCES || errno == EROFS || errno == EPERM)) {
         const int writeError = errno;
         file_ = std::fopen(path.string().c_str(), "rb");
         readOnly_ = file_ != nullptr;

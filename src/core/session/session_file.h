@@ -22,11 +22,13 @@ class SessionFile {
     SessionFile(SessionFile&& other) noexcept;
     SessionFile& operator=(SessionFile&& other) noexcept;
 
-    // Opens an existing file for reading and writing; with `readOnlyToo`, a
-    // file this user may not write (or on a read-only disk) is opened for
-    // reading, and every write to it fails.
+    // Opens an existing file for reading and writing, or only for reading
+    // (a file that is only read opens also where the user may not write), or
+    // for writing where the user may and else for reading (WriteIfAllowed).
+    // A file opened for reading refuses every write (readOnly()).
+    enum class Mode { ReadWrite, ReadOnly, WriteIfAllowed };
     bool open(const std::filesystem::path& path, std::string* error = nullptr,
-              bool readOnlyToo = false);
+              Mode mode = Mode::ReadWrite);
     // Creates a new file in place of whatever had the name, and opens it.
     bool create(const std::filesystem::path& path, std::string* error = nullptr);
     void close();

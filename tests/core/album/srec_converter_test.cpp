@@ -216,6 +216,29 @@ TEST(SrecConverter, FaultsAbortWithTheirMessage) {
     }
 }
 
+// A fault names the line it was met on, counted from 1 whatever the line ends.
+TEST(SrecConverter, AFaultNamesItsLine) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t line;
+    };
+    const std::string data = s1(0x8000, {1});
+    std::vector<Case> cases = {
+        {"empty file", "", 1},
+        {"no S0", data + "\r\n", 1},
+        {"S9 after S0", kHead + "\r\n" + kTail + "\r\n", 2},
+        {"a count record third", kHead + "\r\n" + data + "\r\nS5030001FB\r\n", 3},
+        {"LF ends, a bad digit third", kHead + "\n" + data + "\nS1058G00013A\n", 3},
+    };
+    for (const auto& k : cases) {
+        auto c = convertSrec(k.text);
+        ASSERT_TRUE(c.error.has_value()) << k.what;
+        EXPECT_EQ(c.errorLine, k.line) << k.what;
+    }
+    EXPECT_EQ(convertSrec(file({data})).errorLine, 0u);
+}
+
 TEST(SrecConverter, AnyLineEndIsRead) {
     std::string crlf = file({s1(0x8000, run(32, 0)), s1(0x8020, run(32, 32))});
     auto expected = convertSrec(crlf).records;
