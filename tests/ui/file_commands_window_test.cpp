@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -56,6 +57,12 @@ void namedSession(UiFixture& f, const QString& count, const QString& name) {
     whenDialogOpens(f, name, f.dir.path());
     f.window->action("mnuSaveAs")->trigger();
     QCOMPARE(QString::fromStdString(f.app->table.fileName()), name + ".LX2");
+}
+
+// The name the window shows for the open session.
+QString sessionNameShown(UiFixture& f) {
+    auto* label = f.window->findChild<QLabel*>("lblSessionName");
+    return label ? label->text() : QString("(no lblSessionName)");
 }
 
 std::vector<std::uint8_t> bytesOf(UiFixture& f, const char* name) {
@@ -314,6 +321,7 @@ class FileCommandsWindowTest : public QObject {
         QVERIFY(!QFile::exists(f.dir.filePath("other.LX2")));
         QVERIFY(bytesOf(f, "moved.LX2") == other);
         QCOMPARE(QString::fromStdString(f.app->table.fileName()), QString("first.LX2"));
+        QCOMPARE(sessionNameShown(f), QString("first.LX2"));
 
         // The open session's own file: the session follows it to its new name.
         inDialog(f, [folder](ui::FileManagerWindow* fm) {
@@ -326,6 +334,7 @@ class FileCommandsWindowTest : public QObject {
         QVERIFY(!QFile::exists(f.dir.filePath("first.LX2")));
         QVERIFY(bytesOf(f, "second.LX2") == first);
         QCOMPARE(QString::fromStdString(f.app->table.fileName()), QString("second.LX2"));
+        QCOMPARE(sessionNameShown(f), QString("second.LX2"));
         QCOMPARE(f.app->table.count(), 3);
         QVERIFY(f.window->grid()->isVisible());
         changeStartFrequency(f, 0);  // and is edited there
@@ -364,6 +373,7 @@ class FileCommandsWindowTest : public QObject {
         QVERIFY(!QFile::exists(f.dir.filePath("open.LX2")));
         QVERIFY(!f.app->table.isOpen());
         QVERIFY(!f.window->grid()->isVisible());
+        QCOMPARE(sessionNameShown(f), QString());
     }
 
     void unzipFactorySessionsStartsTheHelperOrSaysItIsMissing() {
