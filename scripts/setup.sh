@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  poppler-utils srecord socat xvfb xauth clang-format
+  poppler-utils srecord binutils socat xvfb xauth clang-format
   desktop-file-utils appstream shared-mime-info libxml2-utils libglib2.0-bin groff-base
 )
 

@@ -17,12 +17,35 @@ check() { # description, expected, actual
     if [ "$2" != "$3" ]; then echo "FAIL: $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1; fi
 }
 
+# wait_for SECONDS COMMAND...: polls until the command succeeds; false at the deadline.
+# Frames reach a simulator's log a little after the tool has sent them.
+wait_for() {
+    local deadline=$((SECONDS + $1)); shift
+    until "$@"; do
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.05
+    done
+}
+# kinds LOG: the kinds of the frames logged so far, in order, on one line.
+kinds() {
+    python3 -c 'import json,sys; print(" ".join(json.loads(l)["kind"] for l in open(sys.argv[1]) if l.strip()))' "$1" 2>/dev/null
+}
+# logged LOG N [KIND]: at least N frames (of that kind) are logged.
+logged() {
+    local k; k=$(kinds "$1")
+    if [ -n "${3:-}" ]; then
+        [ "$(printf '%s\n' $k | grep -cx "$3")" -ge "$2" ]
+    else
+        [ "$(printf '%s\n' $k | grep -c .)" -ge "$2" ]
+    fi
+}
+
 # start_sim NAME [SIM OPTIONS...]: starts a simulator and sets PTY.
 start_sim() {
     local name="$1"; shift
     "$SIM" --log "$work/$name.jsonl" --state "$work/$name.state" "$@" >"$work/$name.out" 2>"$work/$name.err" &
     sims+=($!)
-    for _ in $(seq 50); do [ -s "$work/$name.out" ] && break; sleep 0.05; done
+    wait_for 10 test -s "$work/$name.out"
     PTY=$(head -1 "$work/$name.out")
     [ -e "$PTY" ] || { echo "FAIL: simulator $name gave no port"; exit 1; }
 }
@@ -48,7 +71,7 @@ out=$(timeout 20 "$CLI" run "$work/s.LX2" --port "$PTY" --no-repeat); rc=$?
 check "run exits 0" 0 $rc
 check "run prints the segments" "$(printf 'Running Segment -1\nRunning Segment -2\nRunning Segment -3')" "$out"
 check "session file untouched by the run" "$before" "$(md5sum <"$work/s.LX2")"
-sleep 0.2
+wait_for 10 logged "$work/run.jsonl" 6; check "the run's frames all logged" 0 $?
 python3 - "$work/run.jsonl" "$work/s.LX2" <<'PY' || fail=1
 import json, sys
 frames = [json.loads(l) for l in open(sys.argv[1])]
@@ -80,13 +103,15 @@ PY
 start_sim cancel
 timeout 20 "$CLI" run "$work/s.LX2" --port "$PTY" --delay 0 >"$work/cancel.txt" &
 cli=$!
-sleep 1.5
+# Cancelled once it repeats: a second pass has begun.
+wait_for 20 logged "$work/cancel.jsonl" 4 run; check "the run repeats" 0 $?
 kill -INT $cli
 wait $cli; rc=$?
 check "cancelled run exits 130" 130 $rc
 grep -q '^Cancelled$' "$work/cancel.txt"; check "cancel reported" 0 $?
-sleep 0.2
-check "last frame after cancel is a Stop" '"stop"' "$(tail -1 "$work/cancel.jsonl" | python3 -c 'import json,sys; print(json.dumps(json.load(sys.stdin)["kind"]))')"
+last_is_stop() { [ "$(kinds "$work/cancel.jsonl" | awk '{print $NF}')" = stop ]; }
+wait_for 10 last_is_stop
+check "last frame after cancel is a Stop" stop "$(kinds "$work/cancel.jsonl" | awk '{print $NF}')"
 
 # ---- Ctrl+C ends a watch without a time limit: the closing Stop, exit 130 ----------
 start_sim watch
@@ -117,7 +142,7 @@ start_sim sensor --sensor-script "$work/sensor.script"
 out=$(timeout 20 "$CLI" monitor --port "$PTY" --relay --seconds 2); rc=$?
 check "monitor exits 0" 0 $rc
 check "sensor view lines" "$(printf 'EDR 1: 258 (relayed)\nEDR 2: 500 (relayed)\nTemp 1: 11 (relayed)\nTemp 2: 33 (relayed)')" "$out"
-sleep 0.2
+wait_for 10 logged "$work/sensor.jsonl" 4 relay_summed
 python3 - "$work/sensor.jsonl" <<'PY' || fail=1
 import json, sys
 frames = [json.loads(l) for l in open(sys.argv[1])]
@@ -141,7 +166,7 @@ check "no relay unless asked" 0 "$(grep -c relay "$work/quiet.jsonl")"
 start_sim send
 "$CLI" send-ss "$work/s.LX2" 2 --port "$PTY" --default >/dev/null; check "send-ss exits 0" 0 $?
 "$CLI" send-ss "$work/s.LX2" 1 --port "$PTY" 2>/dev/null; check "send-ss of a regular segment is refused" 3 $?
-sleep 0.2
+wait_for 10 logged "$work/send.jsonl" 3
 check "special values kept as default" "[191, 169, 0, 0, 0, 0, 200, 0, 0, 97, 0, 0]" \
   "$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["special_default"])' "$work/send.state")"
 check "send-ss frames" "stop special_default stop" \

@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -6,6 +8,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 #include "editor_panel.h"
 #include "file_manager_window.h"
@@ -14,6 +17,7 @@
 #include "session/session_file.h"
 #include "session_grid.h"
 #include "ui_fixture.h"
+#include "upload_commands.h"
 
 using namespace lumivex;
 using lumivex::testing::UiFixture;
@@ -31,6 +35,38 @@ void whenDialogOpens(UiFixture& f, const QString& name, const QString& folder = 
         // A choice the action refuses keeps the dialog open: leave it then.
         if (fm->isVisible()) fm->reject();
     });
+}
+
+// Runs `act` on the file manager once it is open, then closes the file
+// manager if the action left it open. `shown` tells whether it opened at all.
+void inDialog(UiFixture& f, std::function<void(ui::FileManagerWindow*)> act,
+              bool* shown = nullptr) {
+    // Tied to the window: a dialog that never opens leaves no timer behind.
+    QTimer::singleShot(0, f.window.get(), [&f, act, shown] {
+        ui::FileManagerWindow* fm = f.window->fileManager();
+        if (shown) *shown = fm->isVisible();
+        if (!fm->isVisible()) return;
+        act(fm);
+        if (fm->isVisible()) fm->reject();
+    });
+}
+
+// Saves a new session of `count` segments as `name` in the test's folder.
+void namedSession(UiFixture& f, const QString& count, const QString& name) {
+    f.newSession(count);
+    whenDialogOpens(f, name, f.dir.path());
+    f.window->action("mnuSaveAs")->trigger();
+    QCOMPARE(QString::fromStdString(f.app->table.fileName()), name + ".LX2");
+}
+
+// The name the window shows for the open session.
+QString sessionNameShown(UiFixture& f) {
+    auto* label = f.window->findChild<QLabel*>("lblSessionName");
+    return label ? label->text() : QString("(no lblSessionName)");
+}
+
+std::vector<std::uint8_t> bytesOf(UiFixture& f, const char* name) {
+    return lumivex::testing::readBytes(f.path(name));
 }
 
 void changeStartFrequency(UiFixture& f, int rowIndex) {
@@ -168,6 +204,196 @@ class FileCommandsWindowTest : public QObject {
         f.window->action("mnuOpen")->trigger();
         QVERIFY(f.app->table.isOpen());
         QCOMPARE(f.app->table.count(), 2);
+    }
+
+    // ---- closing the window with a changed session ---------------------------
+
+    // A named session holds its changes in its file already: Yes keeps them,
+    // No gives back the file as it was when it was opened.
+    void closingTheWindowAsksAboutANamedSession_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Yes keeps the change") << int(platform::Answer::Yes);
+        QTest::newRow("No gives back the file") << int(platform::Answer::No);
+    }
+    void closingTheWindowAsksAboutANamedSession() {
+        QFETCH(int, answer);
+        UiFixture f;
+        namedSession(f, "3", "named");
+        const auto saved = bytesOf(f, "named.LX2");
+        changeStartFrequency(f, 1);
+        const auto changed = bytesOf(f, "named.LX2");
+        QVERIFY(changed != saved);
+
+        f.prompter.clear();
+        f.prompter.answer(platform::Answer(answer));
+        QVERIFY(f.window->close());
+        QVERIFY(f.window->shutDownDone());
+        QCOMPARE(f.prompter.shown().size(), std::size_t(1));
+        QCOMPARE(f.prompter.last().title, std::string("Close File"));
+        QCOMPARE(f.prompter.last().text(), std::string("Save changes to current file?"));
+        QVERIFY(!f.app->table.isOpen());
+        QVERIFY(bytesOf(f, "named.LX2") ==
+                (answer == int(platform::Answer::Yes) ? changed : saved));
+    }
+
+    // The new, unnamed session: Yes runs Save As, and a Save As given up
+    // keeps the window and the session; No closes without saving anything.
+    void closingTheWindowAsksAboutTheNewSession() {
+        UiFixture f;
+        f.newSession("2");
+        changeStartFrequency(f, 0);
+        const auto changed = bytesOf(f, "New.LX2");
+
+        f.prompter.answer(platform::Answer::Yes);
+        inDialog(f, [](ui::FileManagerWindow* fm) { fm->reject(); });
+        QVERIFY(!f.window->close());
+        QCOMPARE(f.prompter.last().text(), std::string("Save changes to current file?"));
+        QVERIFY(f.window->isVisible());
+        QVERIFY(!f.window->shutDownDone());
+        QVERIFY(f.app->table.isOpen() && f.app->table.dirty());
+        QVERIFY(f.window->grid()->isVisible());
+
+        f.prompter.answer(platform::Answer::Yes);
+        whenDialogOpens(f, "closing", f.dir.path());
+        QVERIFY(f.window->close());
+        QVERIFY(f.window->shutDownDone());
+        QVERIFY(bytesOf(f, "closing.LX2") == changed);
+    }
+
+    void closingTheWindowWithNoLeavesTheNewSessionUnsaved() {
+        UiFixture f;
+        f.newSession("2");
+        changeStartFrequency(f, 0);
+        f.prompter.answer(platform::Answer::No);
+        bool saveAsShown = false;
+        inDialog(
+            f, [](ui::FileManagerWindow*) {}, &saveAsShown);
+        QVERIFY(f.window->close());
+        QVERIFY(f.window->shutDownDone());
+        QCOMPARE(f.prompter.last().text(), std::string("Save changes to current file?"));
+        QVERIFY(!saveAsShown);
+        const QStringList sessions = QDir(f.dir.path()).entryList({"*.LX2"}, QDir::Files);
+        QVERIFY2(sessions.isEmpty() || sessions == QStringList{"New.LX2"},
+                 qPrintable(sessions.join(' ')));
+    }
+
+    // An upload runs inside its own window: the main window does not close
+    // under it, and closes once the upload's window is gone.
+    void theWindowDoesNotCloseWhileAnUploadRuns() {
+        UiFixture f;
+        namedSession(f, "2", "kept");
+        bool uploadRan = false, closed = true, stillThere = false;
+        inDialog(f, [&](ui::FileManagerWindow*) {
+            uploadRan = f.window->uploads().running();
+            closed = f.window->close();
+            stillThere =
+                f.window->isVisible() && f.app->table.isOpen() && !f.window->shutDownDone();
+        });
+        f.window->action("mnuSeshnUtes")->trigger();
+        QVERIFY(uploadRan);
+        QVERIFY(!closed);
+        QVERIFY(stillThere);
+        QVERIFY(!f.window->uploads().running());
+        QVERIFY(f.window->close());
+        QVERIFY(f.window->shutDownDone());
+        QVERIFY(!f.window->device().link.isOpen());
+    }
+
+    // ---- Rename File, Delete File, Unzip Factory Sessions ----------------------
+
+    void renameFileMovesTheOpenSessionOrLeavesItAlone() {
+        UiFixture f;
+        namedSession(f, "2", "other");
+        f.window->action("mnuClose")->trigger();
+        namedSession(f, "3", "first");
+        const auto first = bytesOf(f, "first.LX2"), other = bytesOf(f, "other.LX2");
+
+        // Another file: renamed, the open session stays as it is.
+        const std::string folder = f.dir.path().toStdString();
+        inDialog(f, [folder](ui::FileManagerWindow* fm) {
+            QCOMPARE(fm->windowTitle(), QString("Rename associated file"));
+            fm->setFolder(folder);
+            fm->nameBox()->setText("other.LX2");
+            fm->renameBox()->setText("moved");  // keeps the selected file's extension
+            QTest::mouseClick(fm->actionButton(), Qt::LeftButton);
+        });
+        f.window->action("mnuRename")->trigger();
+        QVERIFY(!QFile::exists(f.dir.filePath("other.LX2")));
+        QVERIFY(bytesOf(f, "moved.LX2") == other);
+        QCOMPARE(QString::fromStdString(f.app->table.fileName()), QString("first.LX2"));
+        QCOMPARE(sessionNameShown(f), QString("first.LX2"));
+
+        // The open session's own file: the session follows it to its new name.
+        inDialog(f, [folder](ui::FileManagerWindow* fm) {
+            fm->setFolder(folder);
+            fm->nameBox()->setText("first.LX2");
+            fm->renameBox()->setText("second.LX2");
+            QTest::mouseClick(fm->actionButton(), Qt::LeftButton);
+        });
+        f.window->action("mnuRename")->trigger();
+        QVERIFY(!QFile::exists(f.dir.filePath("first.LX2")));
+        QVERIFY(bytesOf(f, "second.LX2") == first);
+        QCOMPARE(QString::fromStdString(f.app->table.fileName()), QString("second.LX2"));
+        QCOMPARE(sessionNameShown(f), QString("second.LX2"));
+        QCOMPARE(f.app->table.count(), 3);
+        QVERIFY(f.window->grid()->isVisible());
+        changeStartFrequency(f, 0);  // and is edited there
+        QVERIFY(bytesOf(f, "second.LX2") != first);
+        QVERIFY(!QFile::exists(f.dir.filePath("first.LX2")));
+    }
+
+    void deleteFileAsksAndClosesTheSessionWhoseFileIsGone() {
+        UiFixture f;
+        namedSession(f, "2", "other");
+        f.window->action("mnuClose")->trigger();
+        namedSession(f, "3", "open");
+        const auto other = bytesOf(f, "other.LX2");
+        auto deleteFrom = [&f](const QString& name, platform::Answer answer) {
+            f.prompter.answer(answer);
+            const std::string folder = f.dir.path().toStdString();
+            inDialog(f, [name, folder](ui::FileManagerWindow* fm) {
+                QCOMPARE(fm->windowTitle(), QString("Delete associated file"));
+                fm->setFolder(folder);
+                fm->nameBox()->setText(name);
+                QTest::mouseClick(fm->actionButton(), Qt::LeftButton);
+            });
+            f.window->action("mnuDeleteFile")->trigger();
+            QCOMPARE(f.prompter.last().text(),
+                     std::string("Do you really want to delete this file?"));
+        };
+
+        deleteFrom("other.LX2", platform::Answer::No);
+        QVERIFY(bytesOf(f, "other.LX2") == other);
+        deleteFrom("other.LX2", platform::Answer::Yes);
+        QVERIFY(!QFile::exists(f.dir.filePath("other.LX2")));
+        QVERIFY(f.app->table.isOpen());
+        QVERIFY(f.window->grid()->isVisible());
+
+        deleteFrom("open.LX2", platform::Answer::Yes);
+        QVERIFY(!QFile::exists(f.dir.filePath("open.LX2")));
+        QVERIFY(!f.app->table.isOpen());
+        QVERIFY(!f.window->grid()->isVisible());
+        QCOMPARE(sessionNameShown(f), QString());
+    }
+
+    void unzipFactorySessionsStartsTheHelperOrSaysItIsMissing() {
+        UiFixture f;
+        const auto helper = f.window->fileCommands().unpackerPath();
+        f.window->action("mnuUnzip")->trigger();
+        QCOMPARE(f.prompter.last().title, std::string("Unzip Factory Sessions"));
+        QCOMPARE(f.prompter.last().lines[0],
+                 std::string("The factory session unpacker is not installed."));
+        QCOMPARE(f.prompter.last().lines[2], helper.string());
+
+        // A stand-in helper that leaves a mark where it was started.
+        lumivex::testing::writeText(helper, "#!/bin/sh\necho unpacked > unpacked.txt\n");
+        std::filesystem::permissions(helper, std::filesystem::perms::owner_all);
+        f.prompter.clear();
+        f.window->action("mnuUnzip")->trigger();
+        QVERIFY(f.prompter.shown().empty());
+        const QString mark = QString::fromStdString(
+            (f.window->fileCommands().factoryFolder() / "unpacked.txt").string());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mark), 10000);
     }
 
     void theFileListFiltersByPatternInAnyCase() {

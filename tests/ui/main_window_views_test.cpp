@@ -284,9 +284,9 @@ class MainWindowViewsTest : public QObject {
         QApplication::setActiveWindow(f.window.get());
         const auto before = f.app->table.read(f.app->table.current())->StartFreq1;
         f.window->toolbarClick(9, 1);  // "New File": the Open New Session panel
-        QTest::qWait(50);
-        QCOMPARE(QApplication::focusWidget(),
-                 static_cast<QWidget*>(f.window->openNewPanel()->numberBox()));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(),
+                                  static_cast<QWidget*>(f.window->openNewPanel()->numberBox()),
+                                  5000);
         QTest::keyClicks(QApplication::focusWidget(), "12");
         QCOMPARE(f.app->table.read(f.app->table.current())->StartFreq1, before);
         QVERIFY(!f.app->table.dirty());

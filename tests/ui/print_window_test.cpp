@@ -323,7 +323,7 @@ void PrintWindowTest::printsEveryRowOfEveryKind() {
     QVERIFY(file.read(5) == "%PDF-");
 
     const auto text = popplerOutput("pdftotext", {"-layout", pdf, "-"});
-    if (!text) QSKIP("pdftotext is not installed");
+    if (!text) QFAIL("pdftotext is not installed (package poppler-utils, see scripts/setup.sh)");
     QVERIFY2(!text->isEmpty(), "pdftotext could not read the file");
     // The regular rows (default, all flags set, all flags clear), the
     // Biofeedback block and the Supplemental row, with every head line and
@@ -355,7 +355,7 @@ void PrintWindowTest::printsInThePrinterFont() {
     QCOMPARE(ui::printSession(*rig.app, nullptr, ui::pdfFileChooser(pdf)),
              ui::PrintOutcome::Printed);
     const auto fonts = popplerOutput("pdffonts", {pdf});
-    if (!fonts) QSKIP("pdffonts is not installed");
+    if (!fonts) QFAIL("pdffonts is not installed (package poppler-utils, see scripts/setup.sh)");
     QVERIFY2(fonts->contains(embedded), qPrintable(*fonts));
     // No other font is used for any of the text.
     const int fontLines = int(fonts->split('\n', Qt::SkipEmptyParts).size()) - 2;

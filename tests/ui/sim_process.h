@@ -44,13 +44,15 @@ class Sim {
             proc_.waitForFinished(1000);
             const QString err = QString::fromLocal8Bit(proc_.readAllStandardError()).trimmed();
             noPty = err.contains("cannot open the line");
-            problem = "lumivex-sim gave no port: " + err;
+            problem =
+                (noPty ? "no pseudo-terminal for lumivex-sim: " : "lumivex-sim gave no port: ") +
+                err;
             return false;
         }
         pty = QString::fromLocal8Bit(proc_.readLine()).trimmed();
         if (!QFileInfo::exists(pty)) {
             noPty = true;
-            problem = "the simulator's port " + pty + " does not exist";
+            problem = "no pseudo-terminal: the simulator's port " + pty + " does not exist";
             return false;
         }
         return true;
@@ -96,13 +98,13 @@ class Sim {
 
 }  // namespace lumivex::testing
 
-// Starts a simulator (skipping the test on a machine without pseudo-terminals)
-// and points the program's port 2 at it; the window must be made afterwards.
-#define START_SIM(sim, ...)                                    \
-    do {                                                       \
-        if (!(sim).start(__VA_ARGS__)) {                       \
-            if ((sim).noPty) QSKIP(qPrintable((sim).problem)); \
-            QFAIL(qPrintable((sim).problem));                  \
-        }                                                      \
-        qputenv("LUMIVEX_COM2", (sim).pty.toLocal8Bit());      \
+// Starts a simulator and points the program's port 2 at it; the window must be
+// made afterwards. A machine without pseudo-terminals fails here, saying so,
+// rather than passing these tests unseen.
+#define START_SIM(sim, ...)                               \
+    do {                                                  \
+        if (!(sim).start(__VA_ARGS__)) {                  \
+            QFAIL(qPrintable((sim).problem));             \
+        }                                                 \
+        qputenv("LUMIVEX_COM2", (sim).pty.toLocal8Bit()); \
     } while (0)

@@ -252,10 +252,9 @@ class WindowE2eTest : public QObject {
         QCOMPARE(f.window->toolbarButton(11)->text(), QString("Port Open"));
 
         // One frame per segment, in order, each after the previous one's time; then Stop.
-        QTRY_VERIFY_WITH_TIMEOUT(kinds(after(sim.frames(), "preview")).size() >= 4, 2000);
-        QTest::qWait(100);
+        QTRY_COMPARE_WITH_TIMEOUT(kinds(after(sim.frames(), "preview")),
+                                  QStringList({"run", "run", "run", "stop"}), 10000);
         const QList<QJsonObject> run = after(sim.frames(), "preview");
-        QCOMPARE(kinds(run), QStringList({"run", "run", "run", "stop"}));
         QVERIFY(allChecked(run));
         session::CodeBytes first = codes[0];
         first[9] |= 0x80;  // the first record of a pass is marked
@@ -443,6 +442,39 @@ class WindowE2eTest : public QObject {
         QCOMPARE(sim.frames().size(), before + 1);
         QCOMPARE(f.window->toolbarButton(11)->text(), QString("Port Open"));
         QVERIFY(f.prompter.shown().empty());
+    }
+
+    // ---- closing the window with the port open --------------------------------
+
+    // The device hears a Stop before the port closes, and the changed session
+    // is asked about first.
+    void closingTheWindowStopsTheDeviceAndClosesThePort() {
+        Sim sim;
+        START_SIM(sim);
+        UiFixture f;
+        newSession(f, "2");
+        f.window->toolbarClick(11, 1);  // real-time viewing opens the port
+        QTRY_VERIFY_WITH_TIMEOUT(kinds(sim.frames()).contains("preview"), 3000);
+        QVERIFY(f.window->device().link.isOpen());
+        clickCell(f, 0, editing::kStartFreq1);
+        f.window->editorPanel()->slider()->setValue(120);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            bytes(lastOf(sim.frames(), "preview")["payload"]).mid(1, 2) ==
+                Bytes({int(stored(f, 1).Codes[1]), int(stored(f, 1).Codes[1])}),
+            3000);
+        const auto before = sim.frames().size();
+
+        f.prompter.answer(platform::Answer::No);
+        QVERIFY(f.window->close());
+        QVERIFY(f.window->shutDownDone());
+        QCOMPARE(f.prompter.last().text(), std::string("Save changes to current file?"));
+        QVERIFY(!f.window->device().link.isOpen());
+        // The close waited for the queue: the Stop went out before the port
+        // closed, and nothing after it.
+        QTRY_VERIFY_WITH_TIMEOUT(kinds(sim.frames().mid(before)).contains("stop"), 5000);
+        const QStringList closing = kinds(sim.frames().mid(before));
+        QVERIFY2(closing.last() == "stop", qPrintable(closing.join(' ')));
+        QVERIFY(allChecked(sim.frames()));
     }
 
     // ---- sensor frames in the ADC view ---------------------------------------

@@ -21,27 +21,26 @@ struct UploadRig : testing::AlbumRig {
     std::vector<Bytes> frames() const { return link.port.frames(); }
 };
 
-Bytes frameOf(const link::DevicePacket& p) {
-    auto w = p.wire();
-    return Bytes(w.begin(), w.end());
-}
-
 TEST(SessionUpload, OneSessionToPrimaryOnTheWire) {
     UploadRig rig;
-    std::string a = rig.session("a.LX2");
+    rig.session("a.LX2");
     rig.album.add("a.LX2", rig.user);
     BuildResult r = rig.send(Area::Primary);
     EXPECT_EQ(r.status, BuildStatus::Sent);
     EXPECT_EQ(r.dataPackets, 1);
-    auto prepared = *session::loadRecords(a);
-    auto image = buildImage({prepared}, Area::Primary);
     auto f = rig.frames();
     ASSERT_EQ(f.size(), 4u);
     EXPECT_EQ(f[0], (Bytes{0xA3, 0x8A, 0x13}));
     EXPECT_EQ(f[1], (Bytes{0xA3, 0x8A, 0x00, 0x80, 0x00, 0x01, 0xAD}));  // 301 + 0x80
-    EXPECT_EQ(f[2], frameOf(imageDataPackets(*image)[0]));
+    // One session, 128 bytes in all, its block at 0x8005: 20 seconds, then
+    // the default segment's codes with the last-segment bit set (0x40 | 0x80),
+    // then fill. Check word 302 + 282 + 1317 + 45 * 255 = 13376.
+    Bytes data{0xA3, 0x8A, 0x01, 0x01, 0x00, 0x80, 0x80, 0x05, 0x00, 0x14, 200,
+               40,   40,   255,  255,  51,   240,  0xC0, 3,    1,    20,   20};
+    data.resize(3 + 64, 0xFF);
+    data.insert(data.end(), {0x34, 0x40});
+    EXPECT_EQ(f[2], data);
     EXPECT_EQ(f[3], (Bytes{0xA3, 0x8A, 0x05, 0x00, 0x01, 0x01, 0x33}));  // 306 + 1
-    EXPECT_EQ(Bytes(f[2].begin() + 3, f[2].begin() + 8), (Bytes{0x01, 0x00, 0x80, 0x80, 0x05}));
     EXPECT_FALSE(rig.link.dev.upload.displayOn());
     EXPECT_EQ(rig.link.link().queue().count(), 0);
 }

@@ -102,8 +102,13 @@ TEST(SrecFile, AnUnreadableFileShowsTheSystemsError) {
 
 // ---- files made by other tools -----------------------------------------------
 
-bool haveTool(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+// The converters come with the project's set-up (scripts/setup.sh): a machine
+// without them is set up wrongly, which must show as a failure, not a skip.
+::testing::AssertionResult haveTool(const std::string& name, const std::string& package) {
+    if (std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << name << " is not installed (Debian package " << package
+                                         << ", installed by scripts/setup.sh)";
 }
 
 Bytes randomImage(std::size_t size) {
@@ -143,7 +148,7 @@ class SrecFromTools : public ::testing::Test {
 };
 
 TEST_F(SrecFromTools, SrecCatOutputConvertsToTheImage) {
-    if (!haveTool("srec_cat")) GTEST_SKIP() << "srec_cat is not installed";
+    ASSERT_TRUE(haveTool("srec_cat", "srecord"));
     auto c = convert("srec_cat '" + (dir / "image.bin").string() + "' -binary -offset 0x8000 -o '" +
                      (dir / "image.sx").string() +
                      "' -motorola -obs=32 -disable=data-count -execution-start-address=0x8000");
@@ -153,7 +158,7 @@ TEST_F(SrecFromTools, SrecCatOutputConvertsToTheImage) {
 }
 
 TEST_F(SrecFromTools, ObjcopyOutputConvertsToTheImage) {
-    if (!haveTool("objcopy")) GTEST_SKIP() << "objcopy is not installed";
+    ASSERT_TRUE(haveTool("objcopy", "binutils"));
     auto c = convert("cd '" + dir.path().string() +
                      "' && objcopy -I binary -O srec --srec-len=32 --change-addresses=0x8000 "
                      "image.bin image.sx");
@@ -162,7 +167,7 @@ TEST_F(SrecFromTools, ObjcopyOutputConvertsToTheImage) {
 }
 
 TEST_F(SrecFromTools, AnImageThatStopsShortOfTheEndAddressIsPremature) {
-    if (!haveTool("srec_cat")) GTEST_SKIP() << "srec_cat is not installed";
+    ASSERT_TRUE(haveTool("srec_cat", "srecord"));
     testing::writeBytes(dir / "image.bin", Bytes(image.begin(), image.end() - 32));
     auto c = convert("srec_cat '" + (dir / "image.bin").string() + "' -binary -offset 0x8000 -o '" +
                      (dir / "image.sx").string() +

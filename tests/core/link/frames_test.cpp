@@ -19,9 +19,9 @@ TEST(LinkFrames, FixedFramesOnTheWire) {
               (Bytes{0xA3, 0x8A, 0x00, 0x80, 0x00, 0x01, 0xAD}));
     EXPECT_EQ(wireOf(uploadEndPacket(2)), (Bytes{0xA3, 0x8A, 0x05, 0x00, 0x02, 0x01, 0x34}));
     const std::uint8_t unlock[4] = {1, 2, 3, 4};
-    auto u = wireOf(uploadUnlockPacket(unlock));
-    EXPECT_EQ(u.size(), 9u);
-    EXPECT_EQ(u[7] * 256 + u[8], 0xA3 + 0x8A + 0x0B + 10);
+    // 163 + 138 + 11 + 10 = 322.
+    EXPECT_EQ(wireOf(uploadUnlockPacket(unlock)),
+              (Bytes{0xA3, 0x8A, 0x0B, 0x01, 0x02, 0x03, 0x04, 0x01, 0x42}));
 }
 
 TEST(LinkFrames, RunSegmentOfTheDefaultSegment) {
@@ -35,24 +35,25 @@ TEST(LinkFrames, RunSegmentOfTheDefaultSegment) {
     EXPECT_EQ(w[16], 0x2E);
 }
 
-TEST(LinkFrames, CheckWordBaseOfEveryRealTimeCommand) {
+TEST(LinkFrames, EveryRealTimeCommandOnTheWire) {
+    // The payload 1..12 adds 78 to the header's 349 and the command code.
     struct Case {
         std::uint8_t code;
-        int base;
-    } cases[] = {{command::kPreview, 381},
-                 {command::kRunSegment, 393},
-                 {command::kBiofeedback1, 394},
-                 {command::kBiofeedback2, 392},
-                 {command::kBiofeedback2Default, 395},
-                 {command::kSpecialValues, 391},
-                 {command::kSpecialValuesDefault, 396}};
+        std::uint8_t wireCode, checkHigh, checkLow;
+    } cases[] = {{command::kPreview, 0x20, 0x01, 0xCB},                // 459
+                 {command::kRunSegment, 0x2C, 0x01, 0xD7},             // 471
+                 {command::kBiofeedback1, 0x2D, 0x01, 0xD8},           // 472
+                 {command::kBiofeedback2, 0x2B, 0x01, 0xD6},           // 470
+                 {command::kBiofeedback2Default, 0x2E, 0x01, 0xD9},    // 473
+                 {command::kSpecialValues, 0x2A, 0x01, 0xD5},          // 469
+                 {command::kSpecialValuesDefault, 0x2F, 0x01, 0xDA}};  // 474
     session::CodeBytes payload{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     for (auto c : cases) {
         DevicePacket p;
         buildRealTime(p, c.code, payload);
-        auto w = wireOf(p);
-        ASSERT_EQ(w.size(), 17u);
-        EXPECT_EQ(w[15] * 256 + w[16], c.base + 78) << int(c.code);
+        EXPECT_EQ(wireOf(p), (Bytes{0xA3, 0xBA, c.wireCode, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
+                                    c.checkHigh, c.checkLow}))
+            << int(c.code);
     }
 }
 
@@ -61,7 +62,10 @@ TEST(LinkFrames, DataPacketFillsTheWholePacket) {
     data.fill(0xFF);
     auto p = uploadDataPacket(data);
     EXPECT_EQ(p[kCount], 0x45);
-    EXPECT_EQ(p[68] * 256 + p[69], 302 + 64 * 255);
+    Bytes expected{0xA3, 0x8A, 0x01};
+    expected.resize(3 + 64, 0xFF);
+    expected.insert(expected.end(), {0x40, 0xEE});  // 302 + 64 * 255 = 16622
+    EXPECT_EQ(wireOf(p), expected);
     EXPECT_TRUE(needsPauseAfter(p));
     EXPECT_TRUE(needsPauseAfter(uploadStartPacket()));
     EXPECT_TRUE(needsPauseAfter(uploadEndPacket(1)));
@@ -78,14 +82,14 @@ TEST(LinkFrames, DamagedCountNeverReadsPastThePacket) {
 TEST(LinkFrames, PreviewHoldsTheSelectedSide) {
     // Start side and finish side differ everywhere.
     session::CodeBytes c{50, 61, 2, 0xF3, 0x5A, 0x73, 0b10'01'1'1'10, 0xFF, 0x43, 0x25, 30, 31};
+    // Byte 6 is 1001 1110. The start side keeps 0001 0100 and copies its
+    // pitch bits (0x10) to 0x40 and its half-step (0x04) to 0x08: 0x5C. The
+    // finish side keeps 1000 1000 and copies 0x80 to 0x20 and 0x08 to 0x04: 0xAC.
     auto s = previewPayload(c, false);
-    EXPECT_EQ(s, (session::CodeBytes{200, 61, 61, 0x33, 0xAA, 0x33,
-                                     (0x9E & 0x34) + (0x9E & 0x30) * 4 + (0x9E & 0x04) * 2, 0x6B,
-                                     0x43, 0x2D, 30, 30}));
+    EXPECT_EQ(s,
+              (session::CodeBytes{200, 61, 61, 0x33, 0xAA, 0x33, 0x5C, 0x6B, 0x43, 0x2D, 30, 30}));
     auto f = previewPayload(c, true);
-    EXPECT_EQ(f, (session::CodeBytes{200, 2, 2, 0xFF, 0x55, 0x77,
-                                     (0x9E & 0xC8) + ((0x9E / 4) & 0x30) + ((0x9E / 2) & 0x04),
-                                     0x6B, 0x43, 0x21, 31, 31}));
+    EXPECT_EQ(f, (session::CodeBytes{200, 2, 2, 0xFF, 0x55, 0x77, 0xAC, 0x6B, 0x43, 0x21, 31, 31}));
     // The start side's pitch low bits and half-step land in both positions.
     EXPECT_EQ(s[6] & 0x30, (s[6] >> 2) & 0x30);
     EXPECT_EQ((f[6] >> 2) & 0x30, f[6] & 0x30);

@@ -33,6 +33,120 @@ void expectInByteRange(const Generation& g) {
     EXPECT_EQ(*hi, g.maxValue);
 }
 
+// The bytes of three tables, worked out by wave_table_bytes.py beside this
+// file: a separate Python reading of the generation steps, written without
+// this generator, that prints the arrays below. The tables are what the
+// device plays and what sound files hold, so every byte must match.
+// clang-format off
+// factor 1.0 offset 0 max 246 min 9
+constexpr WaveTable kDefaultTable = {
+    128, 110,  92,  75,  60,  46,  34,  24,  17,  12,   9,   9,  12,  17,  24,  33,
+     43,  55,  68,  81,  94, 107, 120, 132, 143, 153, 161, 168, 174, 178, 181, 182,
+    182, 181, 180, 177, 174, 171, 168, 165, 162, 159, 157, 155, 153, 152, 151, 150,
+    149, 148, 148, 147, 145, 143, 141, 138, 135, 131, 126, 122, 116, 111, 106, 100,
+     95,  91,  87,  84,  82,  81,  81,  82,  85,  88,  92,  98, 104, 110, 117, 124,
+    130, 137, 143, 148, 152, 154, 156, 157, 156, 154, 151, 147, 142, 136, 130, 124,
+    118, 112, 107, 103, 100,  98,  97,  98, 100, 103, 108, 114, 120, 128, 136, 144,
+    153, 160, 168, 174, 179, 183, 185, 186, 185, 182, 178, 172, 165, 157, 148, 138,
+    127, 117, 107,  98,  90,  83,  77,  73,  70,  69,  70,  72,  76,  81,  87,  95,
+    102, 111, 119, 127, 135, 141, 147, 152, 155, 157, 158, 157, 155, 152, 148, 143,
+    137, 131, 125, 119, 113, 108, 104, 101,  99,  98,  99, 101, 103, 107, 112, 118,
+    125, 131, 138, 145, 151, 157, 163, 167, 170, 173, 174, 174, 173, 171, 168, 164,
+    159, 155, 149, 144, 139, 133, 129, 124, 120, 117, 114, 112, 110, 108, 107, 107,
+    106, 105, 104, 103, 102, 100,  98,  96,  93,  90,  87,  84,  81,  78,  75,  74,
+     73,  73,  74,  77,  81,  87,  94, 102, 112, 123, 135, 148, 161, 174, 187, 200,
+    212, 222, 231, 238, 243, 246, 246, 243, 238, 231, 221, 209, 195, 180, 163, 145,
+};
+// factor 1.799999999999998 offset -8 max 251 min 21
+constexpr WaveTable kPhasedTable = {
+    103,  98,  95,  93,  92,  92,  94,  96,  99, 102,  21,  28,  35,  41,  46,  51,
+     56,  59,  62,  64,  65,  66,  67,  68,  69,  70,  72,  74,  78,  83,  89,  96,
+    105, 115, 127, 139, 149, 160, 171, 182, 193, 204, 214, 223, 231, 237, 242, 245,
+    246, 246, 243, 239, 146, 139, 130, 121, 110, 100,  89,  78,  68,  60,  55,  52,
+     49,  48,  48,  50,  52,  56,  61,  67,  74,  80,  87,  94, 101, 107, 113, 118,
+    122, 125, 128, 130, 131, 132, 133, 131, 128, 126, 124, 123, 123, 125, 127,  45,
+     50,  56,  64,  73,  83,  93, 105, 116, 127, 138, 148, 157, 165, 171, 176, 179,
+    181, 184, 185, 184, 182, 178, 173, 167, 160, 153, 146, 139, 132, 126, 122, 118,
+    115, 114, 114, 116, 119, 123, 128, 133, 140, 147,  65,  68,  71,  74,  76,  77,
+     78,  78,  77,  75,  73,  70,  68,  65,  62,  60,  58,  57,  57,  58,  61,  65,
+     70,  77,  84,  93, 107, 121, 135, 150, 165, 179, 193, 206, 217, 227, 236, 242,
+    247, 250, 251, 250, 162, 158, 153, 147, 140, 133, 126, 119, 112, 105,  96,  89,
+     83,  78,  75,  73,  72,  72,  74,  76,  79,  82,  85,  88,  91,  94,  96,  97,
+     98,  98,  97,  95,  93,  91,  88,  88,  89,  90,  92,  95,  98, 103, 109,  30,
+     39,  49,  61,  73,  87, 101, 115, 130, 145, 159, 173, 186, 197, 207, 216, 222,
+    226, 226, 223, 219, 213, 205, 197, 187, 177, 166, 155, 145, 134, 125, 117, 109,
+};
+// factor 3.9 offset 0 max 252 min 3
+constexpr WaveTable kLoweredTable = {
+      3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,
+      3,   3,   3,   3,   3,   3, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252,
+    252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252,   3,   3,   3,   3,   3,
+      3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,
+    252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252,
+    252, 252, 252, 252, 252, 252,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,
+      3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3, 252, 252, 252, 252, 252,
+    252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252,
+      3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,
+      3,   3,   3,   3,   3,   3, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252,
+    252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252,   3,   3,   3,   3,   3,
+      3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,
+    252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252,
+    252, 252, 252, 252, 252, 252,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3,
+      3,   3,   3,   3,   3,   3,   3,   3,   3,   3,   3, 252, 252, 252, 252, 252,
+    252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252, 252,
+};
+// clang-format on
+
+TEST(WaveTable, TablesMatchTheirBytesWorkedOutStepByStep) {
+    struct Boxes {
+        double factor;
+        int offset, maxValue, minValue;
+    };
+    struct Case {
+        const char* name;
+        std::array<WaveComponent, kComponents> components;
+        double typedFactor;
+        const WaveTable& table;
+        Boxes boxes;  // as the generation leaves them
+    };
+    const WaveComponent sine{100, 0, WaveShape::Sine}, silent{0, 0, WaveShape::Sine};
+    const WaveComponent triangle{40, 17, WaveShape::Triangle};
+    const WaveComponent sawtooth{75, 200, WaveShape::Sawtooth};
+    const WaveComponent quarter{60, 64, WaveShape::Sine};
+    const WaveComponent square{100, 0, WaveShape::Square};
+    for (const Case& c : {
+             // Raised once, overflows, and settles back on the typed factor.
+             Case{"defaults", {sine, sine, sine, sine}, 1.0, kDefaultTable, {1.0, 0, 246, 9}},
+             // Phases and mixed shapes: the factor climbs by tenths, and an
+             // offset moves the table down.
+             Case{"phased",
+                  {sine, triangle, sawtooth, quarter},
+                  1.0,
+                  kPhasedTable,
+                  {1.8, -8, 251, 21}},
+             // Raised to the top, where the square overflows: lowered a step.
+             Case{
+                 "lowered", {silent, silent, square, silent}, 2.5, kLoweredTable, {3.9, 0, 252, 3}},
+         }) {
+        WaveSettings s;
+        s.components = c.components;
+        s.factor = c.typedFactor;
+        Generation g = generated(s);
+        int differing = 0, first = -1;
+        for (int p = 0; p < kTablePoints; ++p) {
+            if (g.table[p] == c.table[p]) continue;
+            if (differing++ == 0) first = p;
+        }
+        EXPECT_EQ(differing, 0) << c.name << ": first at point " << first << ", "
+                                << (first < 0 ? 0 : g.table[first]) << " instead of "
+                                << (first < 0 ? 0 : c.table[first]);
+        EXPECT_NEAR(g.factor, c.boxes.factor, 1e-9) << c.name;
+        EXPECT_EQ(g.offset, c.boxes.offset) << c.name;
+        EXPECT_EQ(g.maxValue, c.boxes.maxValue) << c.name;
+        EXPECT_EQ(g.minValue, c.boxes.minValue) << c.name;
+    }
+}
+
 TEST(WaveTable, DefaultsFillCloseToTheByteRangeCentredOnTheMiddle) {
     WaveSettings defaults;
     Generation g = generated(defaults);
