@@ -1,15 +1,7 @@
 #!/usr/bin/env bash
 # The album, include, upload-sessions and upload-code commands of lumivex-cli,
 # as a script would use them; uploads go to a wire file (the exact bytes).
-set -u
-CLI="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export LUMIVEX_HOME="$work/app"
-fail=0
-check() { # description, expected, actual
-    if [ "$2" != "$3" ]; then echo "FAIL: $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1; fi
-}
+source "$(dirname "$0")/test_lib.sh"
 hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
 cd "$work"
 

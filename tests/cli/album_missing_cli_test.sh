@@ -2,15 +2,7 @@
 # A missing album is an error, never an empty album; a missing session is
 # never added; an album whose sessions went missing can still be listed,
 # checked and mended.
-set -u
-CLI="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export LUMIVEX_HOME="$work/app"
-fail=0
-check() { # description, expected, actual
-    if [ "$2" != "$3" ]; then echo "FAIL: $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1; fi
-}
+source "$(dirname "$0")/test_lib.sh"
 cd "$work"
 "$CLI" new s.LX2 -n 1 >/dev/null
 "$CLI" new t.LX2 -n 2 >/dev/null

@@ -1,17 +1,10 @@
 #!/usr/bin/env bash
 # The conventions of a careful command-line tool, across the three programs.
 # usage: conventions_cli_test.sh LUMIVEX_CLI LUMIVEX_SIM LUMIVEX
-set -u
-CLI="$1"
+source "$(dirname "$0")/test_lib.sh"
 SIM="$2"
 GUI="$3"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export LUMIVEX_HOME="$work/app" QT_QPA_PLATFORM=offscreen
-fail=0
-check() { # description, expected, actual
-    if [ "$2" != "$3" ]; then echo "FAIL: $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1; fi
-}
+export QT_QPA_PLATFORM=offscreen
 cd "$work"
 
 # ---- --version and --help of every program -----------------------------------------

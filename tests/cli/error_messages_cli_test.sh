@@ -1,12 +1,8 @@
 #!/usr/bin/env bash
 # Errors name the file, port or option they are about, and the program's
 # texts come on one line.
-set -u
-CLI="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export LUMIVEX_HOME="$work/app" QT_QPA_PLATFORM=offscreen
-fail=0
+source "$(dirname "$0")/test_lib.sh"
+export QT_QPA_PLATFORM=offscreen
 cd "$work"
 
 "$CLI" new s.LX2 -n 2 >/dev/null

@@ -2,15 +2,7 @@
 # Exit codes that tell the truth: a segment number outside the session is a
 # usage error, work done with sessions left out has its own status (4), and
 # nothing is dropped silently.
-set -u
-CLI="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export LUMIVEX_HOME="$work/app"
-fail=0
-check() { # description, expected, actual
-    if [ "$2" != "$3" ]; then echo "FAIL: $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1; fi
-}
+source "$(dirname "$0")/test_lib.sh"
 cd "$work"
 "$CLI" new s.LX2 -n 3 >/dev/null
 

@@ -2,12 +2,7 @@
 # No command replaces a file it was not asked to edit without the overwrite
 # question: the safe answer (no --yes) and --no leave the file as it was,
 # name it and exit 3; --yes replaces it.
-set -u
-CLI="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export LUMIVEX_HOME="$work/app"
-fail=0
+source "$(dirname "$0")/test_lib.sh"
 cd "$work"
 
 # Inputs: a session, an album of it, a sound table, S-records and a code file.

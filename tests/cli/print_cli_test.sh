@@ -1,16 +1,8 @@
 #!/usr/bin/env bash
 # print: the composed lines, and a PDF read back with pdftotext whose fields
 # stand in their columns.
-set -u
 export LC_ALL=C  # decimal points in the coordinates that pdftotext gives
-CLI="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export LUMIVEX_HOME="$work/app"
-fail=0
-check() { # description, expected, actual
-    if [ "$2" != "$3" ]; then echo "FAIL: $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1; fi
-}
+source "$(dirname "$0")/test_lib.sh"
 has() { # description, pattern, text
     case "$3" in *"$2"*) ;; *) echo "FAIL: $1"; echo "  missing: $2"; echo "  in: $3"; fail=1;; esac
 }

@@ -1,14 +1,6 @@
 #!/usr/bin/env bash
 # randomize and convert-old, as a script would use them.
-set -u
-CLI="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export LUMIVEX_HOME="$work/app"
-fail=0
-check() { # description, expected, actual
-    if [ "$2" != "$3" ]; then echo "FAIL: $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1; fi
-}
+source "$(dirname "$0")/test_lib.sh"
 records() { # file, first record (0-based), count
     dd if="$1" bs=45 skip="$2" count="$3" status=none | od -An -tx1
 }

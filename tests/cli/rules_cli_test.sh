@@ -1,14 +1,6 @@
 #!/usr/bin/env bash
 # The table commands of lumivex-cli: insert, delete, copy, cut, paste, global.
-set -u
-CLI="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export LUMIVEX_HOME="$work/app"
-fail=0
-check() { # description, expected, actual
-    if [ "$2" != "$3" ]; then echo "FAIL: $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1; fi
-}
+source "$(dirname "$0")/test_lib.sh"
 size() { stat -c %s "$1"; }
 segnums() { "$CLI" dump "$1" | grep -o '"SegNum":[0-9]*' | cut -d: -f2 | tr '\n' ' '; }
 

@@ -1,14 +1,6 @@
 #!/usr/bin/env bash
 # The session commands of lumivex-cli, as a script would use them.
-set -u
-CLI="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export LUMIVEX_HOME="$work/app"
-fail=0
-check() { # description, expected, actual
-    if [ "$2" != "$3" ]; then echo "FAIL: $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1; fi
-}
+source "$(dirname "$0")/test_lib.sh"
 
 "$CLI" new "$work/s.LX2" -n 2 >/dev/null; check "new exits 0" 0 $?
 check "new writes 2 records" 90 "$(stat -c %s "$work/s.LX2")"

@@ -1,14 +1,6 @@
 #!/usr/bin/env bash
 # The sound command of lumivex-cli, as a script would use it.
-set -u
-CLI="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export LUMIVEX_HOME="$work/app"
-fail=0
-check() { # description, expected, actual
-    if [ "$2" != "$3" ]; then echo "FAIL: $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1; fi
-}
+source "$(dirname "$0")/test_lib.sh"
 
 "$CLI" sound "$work/d.snd" >"$work/out"; check "defaults exit 0" 0 $?
 check "a table file is one record" 269 "$(stat -c %s "$work/d.snd")"

@@ -1,14 +1,6 @@
 #!/usr/bin/env bash
 # The srec command of lumivex-cli, as a script would use it.
-set -u
-CLI="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export LUMIVEX_HOME="$work/app"
-fail=0
-check() { # description, expected, actual
-    if [ "$2" != "$3" ]; then echo "FAIL: $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1; fi
-}
+source "$(dirname "$0")/test_lib.sh"
 
 zeros=$(printf '0%.0s' $(seq 64))
 ones=$(printf '1%.0s' $(seq 64))

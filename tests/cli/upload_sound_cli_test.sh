@@ -1,11 +1,6 @@
 #!/usr/bin/env bash
 # upload-sound as a dry run: the exact frames of a sound send.
-set -u
-CLI="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export LUMIVEX_HOME="$work/app"
-fail=0
+source "$(dirname "$0")/test_lib.sh"
 cd "$work"
 "$CLI" sound a.snd >/dev/null && "$CLI" sound b.snd --shape square,square,square,square >/dev/null || fail=1
 "$CLI" upload-sound a.snd b.snd --wire out.bin >/dev/null || { echo "FAIL: upload-sound exit $?"; fail=1; }
