@@ -67,6 +67,8 @@ void SessionView::buildTable() {
     });
     connect(grid_, &SessionGrid::cellClicked, this, &SessionView::onCellClicked);
     connect(grid_, &SessionGrid::markAnchored, this, [this](int seg) {
+        // A value still being typed goes to its segment before the marks move.
+        editorPanel_->commitTypedValue();
         table_.setMarks(seg, seg);
         refreshMarks();
     });
@@ -99,7 +101,7 @@ void SessionView::buildEditor() {
     connect(editorPanel_, &EditorPanel::tableClicked, this, &SessionView::onTableClicked);
     connect(editorPanel_, &EditorPanel::boxRightClicked, this, &SessionView::onBoxRightClicked);
     connect(editorPanel_, &EditorPanel::tableRightClicked, this, [this](int t) {
-        if (!gridFrame_->isVisible()) return;
+        if (!gridFrame_->isVisible() || !mayChange()) return;
         editing::applyTableOverRange(table_, t);
         onTableClicked(t);
         editorPanel_->refresh();
@@ -182,6 +184,8 @@ void SessionView::setVisibleRows(int rows) {
 
 void SessionView::selectSegment(int segment, bool setMarks) {
     if (!table_.isOpen()) return;
+    // A value still being typed belongs to the segment it was typed for.
+    if (table_.current() != segment) editorPanel_->commitTypedValue();
     segment = std::clamp(segment, 1, std::max(1, table_.count()));
     table_.setCurrent(segment);
     if (setMarks) {

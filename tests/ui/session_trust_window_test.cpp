@@ -169,6 +169,19 @@ class SessionTrustWindowTest : public QObject {
         f.window->action("mnuSave")->trigger();  // menu Save, not the toolbar
         QCOMPARE(session::loadRecords(f.path("Typed.LX2"))->at(1).StartFreq1, 12.5f);
         QVERIFY(!f.window->isWindowModified());
+
+        // A click on another row: the typed value goes to the segment it was
+        // typed for, and the new segment shows its own value.
+        clickCell(f, 1, 1);
+        for (auto k : {Qt::Key_2, Qt::Key_0})
+            QTest::keyClick(slider(f), k);
+        QVERIFY(f.window->editorPanel()->typedBox()->isVisible());
+        clickCell(f, 2, 1);
+        QCOMPARE(f.app->table.read(2)->StartFreq1, 20.0f);
+        QCOMPARE(f.app->table.read(3)->StartFreq1, 8.0f);
+        QVERIFY(!f.window->editorPanel()->typedBox()->isVisible());
+        QCOMPARE(f.window->editorPanel()->paramLabel(1)->text(), QString("8"));
+        QCOMPARE(slider(f)->value(), 80);
     }
 
     void aGlobalValueLeavesTheEditorsOwnSegmentOutsideTheRange() {
