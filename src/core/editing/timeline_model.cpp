@@ -161,13 +161,15 @@ double TimelineGeometry::yOf(int l, double value) const {
     const Band b = lane(l);
     const LaneScale s = laneScale(l);
     const double f = (value - s.min) / double(s.max - s.min);
-    return b.top + (1.0 - std::clamp(f, 0.0, 1.0)) * (b.height - 1);
+    const double room = std::max(0, b.height - 1 - 2 * lanePad);
+    return b.top + lanePad + (1.0 - std::clamp(f, 0.0, 1.0)) * room;
 }
 
 int TimelineGeometry::valueAt(int l, double y, int step) const {
     const Band b = lane(l);
     const LaneScale s = laneScale(l);
-    const double f = b.height > 1 ? 1.0 - (y - b.top) / double(b.height - 1) : 0.5;
+    const double room = b.height - 1 - 2 * lanePad;
+    const double f = room > 0 ? 1.0 - (y - b.top - lanePad) / room : 0.5;
     // The lane's ends are the slider's bounds, whatever the step.
     if (f <= 0) return s.min;
     if (f >= 1) return s.max;

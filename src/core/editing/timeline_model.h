@@ -84,6 +84,7 @@ struct TimelineGeometry {
     int markerHeight = 18;
     int laneGap = 6;
     int bottom = 4;
+    int lanePad = 3;       // room above a lane's top value and below its bottom one
     double viewStart = 0;  // tenths at the plot's left edge
     double tenthsPerPixel = 1;
 

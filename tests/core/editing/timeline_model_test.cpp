@@ -84,8 +84,8 @@ TEST(TimelineGeometry, TimeAndValueMappingRoundTrip) {
     for (int lane = 0; lane < kLaneCount; ++lane) {
         const LaneScale s = laneScale(lane);
         const auto band = g.lane(lane);
-        EXPECT_DOUBLE_EQ(g.yOf(lane, s.max), band.top);
-        EXPECT_DOUBLE_EQ(g.yOf(lane, s.min), band.top + band.height - 1);
+        EXPECT_DOUBLE_EQ(g.yOf(lane, s.max), band.top + g.lanePad);
+        EXPECT_DOUBLE_EQ(g.yOf(lane, s.min), band.top + band.height - 1 - g.lanePad);
         EXPECT_EQ(g.laneAt(band.top), lane);
         EXPECT_EQ(g.laneAt(band.top + band.height - 1), lane);
         EXPECT_EQ(g.valueAt(lane, band.top - 50, 1), s.max);  // beyond the lane: the bound
