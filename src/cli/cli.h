@@ -121,5 +121,7 @@ void registerSoundCommands(Registry& registry);
 void registerSrecCommands(Registry& registry);
 void registerPrintCommands(Registry& registry);
 void registerAlbumCommands(Registry& registry);
+void registerCheckCommands(Registry& registry);
+void registerTimelineCommands(Registry& registry);
 
 }  // namespace lumivex::cli

@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     registerSrecCommands(registry);
     registerPrintCommands(registry);
     registerAlbumCommands(registry);
+    registerCheckCommands(registry);
+    registerTimelineCommands(registry);
     for (Command command : deviceCommands()) {
         command.run = [](Context& ctx, const Args& args, const Command& cmd) {
             return runHelper(ctx, kDeviceHelper, cmd.name, args);

@@ -42,6 +42,9 @@ inline constexpr std::string_view kTempAlbum = "TempAlbFile.Tem";
 inline constexpr std::string_view kRandomPrefs = "RndmPref.da2";
 inline constexpr std::string_view kConvList = "List2Conv.CLT";
 inline constexpr std::string_view kLock = "lumivex.lock";
+// The settings this program adds to those of the device tools (check limits,
+// the timeline), kept apart so the shared settings file keeps its layout.
+inline constexpr std::string_view kOwnSettings = "Lumivex.cfg";
 }  // namespace names
 
 }  // namespace lumivex::platform
