@@ -121,6 +121,11 @@ void paintRamps(QPainter& p, const TimelineModel& m, const TimelineGeometry& g, 
         }
         previous = &it;
     }
+    // Smoothing costs more than it shows when many segments share the width.
+    std::size_t drawn = 0;
+    for (const auto& lane : lines)
+        drawn += lane[0].size() + lane[1].size();
+    p.setRenderHint(QPainter::Antialiasing, drawn < 1500);
     for (int l = 0; l < kLaneCount; ++l) {
         p.setPen(QPen(dimmed(kLaneColour[l]), 1.5));
         if (!lines[l][1].empty()) p.drawLines(lines[l][1].data(), int(lines[l][1].size()));
