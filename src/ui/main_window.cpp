@@ -84,6 +84,7 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), 
     central_->installEventFilter(this);
     applyEngineeringMode(false);
     connectParts();
+    buildTimelineCommands();
     rebuildRecentMenu();
     devices_->start();
 
@@ -137,6 +138,7 @@ void MainWindow::buildPanels(QVBoxLayout* layout) {
     layout->addWidget(revisions_);
     view_ = new SessionView(app_.table, central_);
     layout->addWidget(view_);
+    buildTimeline(layout);
     devices_ = new DeviceController(app_.linkSession(), app_.table, *view_, this);
     auto* statusRow = new QHBoxLayout;
     status_ = new QLabel(tr("No session open. Use File > New or File > Open."), central_);
@@ -174,6 +176,8 @@ void MainWindow::connectParts() {
         return ok;
     });
     connect(view_, &SessionView::segmentLoaded, this, &MainWindow::refreshCodeView);
+    connect(view_, &SessionView::segmentLoaded, this, &MainWindow::showTimelineMarks);
+    connect(view_, &SessionView::marksChanged, this, &MainWindow::showTimelineMarks);
     connect(view_, &SessionView::segmentStored, this, [this](bool changed) {
         // The editor's change (of its segment, or of the marked range) is
         // one step once its action ends.
@@ -186,6 +190,7 @@ void MainWindow::connectParts() {
             stepTimer_->start();
         }
         if (changed) showSessionState();
+        timelineSegmentStored();
         showUndoState();
         showTitle();
         refreshCodeView();
@@ -260,6 +265,7 @@ void MainWindow::hideSession() {
 
 void MainWindow::afterFileCommand() {
     followSession();
+    refreshTimeline();
     if (files_->sessionShown() && app_.table.isOpen()) {
         showSession();
     } else {

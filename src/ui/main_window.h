@@ -8,6 +8,8 @@
 
 #include "app_context.h"
 #include "editing/engineering_mode.h"
+#include "editing/own_settings.h"
+#include "editing/safety_checks.h"
 #include "link/device_link.h"
 #include "session/file_commands.h"
 #include "session/history.h"
@@ -47,6 +49,7 @@ class EditorPanel;
 class OpenNewPanel;
 class SessionGrid;
 class SessionView;
+class TimelineView;
 class ToolbarButton;
 
 // frmSegEdit: the program's main window. It holds the menus and the toolbar
@@ -117,6 +120,9 @@ class MainWindow : public QMainWindow {
     // slider let go, a pause in the keys); a command ends it at once.
     void finishEditStep();
     session::RecentFiles& recentFiles() { return *recent_; }
+    // The session's timeline (View > Timeline) and the safety checks' warnings.
+    TimelineView* timeline() const { return timeline_; }
+    const std::vector<editing::Warning>& warnings() const { return warnings_; }
     void openRecent(const std::filesystem::path& path);
 
   protected:
@@ -142,6 +148,18 @@ class MainWindow : public QMainWindow {
     void showTitle();
     void rebuildRecentMenu();
     void rememberRecent();
+
+    // the timeline and the safety checks (main_window_timeline.cpp)
+    void buildTimeline(QVBoxLayout* into);
+    void buildTimelineCommands();
+    // The whole session again in the timeline, with the checks' warnings.
+    void refreshTimeline();
+    // The editor stored segment `n`: the timeline and the warnings follow.
+    void timelineSegmentStored();
+    void showTimelineMarks();
+    void showWarnings();
+    void cmdExportTimeline();
+    void cmdSafetyChecks();
     void applyEngineeringMode(bool on);
     void onLetter(char letter);
     void notAvailable(const QString& command);
@@ -262,6 +280,9 @@ class MainWindow : public QMainWindow {
     bool sessionReplaced_ = false;  // Open or New put another session in place
     bool sessionSaved_ = false;     // Save or Save As: the same session, not a change
     std::unique_ptr<session::RecentFiles> recent_;
+    TimelineView* timeline_ = nullptr;
+    editing::OwnSettings own_;
+    std::vector<editing::Warning> warnings_;
     QMenu* recentMenu_ = nullptr;
     // Window state.
     bool startupViewsDone_ = false;

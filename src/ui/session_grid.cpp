@@ -1,5 +1,8 @@
 #include "session_grid.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -130,6 +133,15 @@ void SessionGrid::paintEvent(QPaintEvent*) {
             p.drawText(cellRect(r, c).adjusted(2, 0, -2, 0), Qt::AlignCenter,
                        QString::fromLatin1(row.cells[c].c_str()));
         }
+        if (warningTips_.count(segment)) {
+            // A warning: an orange mark at the right of the "Seg" cell.
+            const QRect cell = cellRect(r, 0);
+            const int d = std::max(5, pitch / 3);
+            p.setBrush(QColor(230, 120, 0));
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(QRect(cell.right() - d - 3, cell.center().y() - d / 2, d, d));
+            p.setBrush(Qt::NoBrush);
+        }
     }
 
     // Ruling: rows, and stronger lines between the column groups.
@@ -184,6 +196,31 @@ void SessionGrid::mouseReleaseEvent(QMouseEvent* event) {
 void SessionGrid::wheelEvent(QWheelEvent* event) {
     const int steps = event->angleDelta().y() / 120;
     if (steps) emit wheelScrolled(-steps);
+}
+
+void SessionGrid::setWarningTips(std::map<int, QString> tips) {
+    warningTips_ = std::move(tips);
+    update();
+}
+
+QString SessionGrid::warningTip(int segment) const {
+    auto it = warningTips_.find(segment);
+    return it == warningTips_.end() ? QString() : it->second;
+}
+
+bool SessionGrid::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int row = rowAt(help->pos().y());
+        const QString tip =
+            row >= 0 && columnAt(help->pos().x()) == 0 ? warningTip(first_ + row) : QString();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 }  // namespace lumivex::ui

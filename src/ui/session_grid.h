@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <map>
 
 #include "editing/segment_editor.h"
 
@@ -26,6 +27,10 @@ class SessionGrid : public QWidget {
     int firstSegment() const { return first_; }
     void setMarks(int start, int finish);
     void setCurrent(int segment);
+    // Segments the safety checks warn about: a mark in their "Seg" cell, the
+    // warnings as its tool tip.
+    void setWarningTips(std::map<int, QString> tips);
+    QString warningTip(int segment) const;
     void refresh() { update(); }
 
     // Geometry, for the window and its tests.
@@ -49,6 +54,7 @@ class SessionGrid : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool event(QEvent* event) override;
 
   signals:
     void wheelScrolled(int rows);
@@ -59,6 +65,7 @@ class SessionGrid : public QWidget {
     int columnAt(int x) const;
 
     RowSource source_;
+    std::map<int, QString> warningTips_;
     int count_ = 0;
     int rows_ = 7;
     int first_ = 1;

@@ -279,6 +279,7 @@ QString SessionView::selectedTimeText() const {
 
 void SessionView::refreshMarks() {
     grid_->setMarks(table_.selStart(), table_.selFinish());
+    emit marksChanged();
 }
 
 void SessionView::onCellClicked(int segment, int column) {

@@ -70,6 +70,8 @@ class SessionView : public QWidget {
     // A value cell of a special segment: its own editor opens.
     void specialSegmentClicked(bool supplemental);
     void letterTyped(char letter);
+    // The marked range was shown anew (it may have changed).
+    void marksChanged();
 
   private:
     void buildTable();

@@ -35,6 +35,7 @@ class UploadCommands {
     // See album::UploadCommands.
     void sessionManager(const std::filesystem::path& album = {});
     void setIncludeFileFlag(bool on) { commands_->setIncludeFileFlag(on); }
+    void setCheckLimits(const editing::CheckLimits& limits) { commands_->setCheckLimits(limits); }
     bool includeFileFlag() const { return commands_->includeFileFlag(); }
     void makeIncludeFile();
     void uploadCode();

@@ -337,6 +337,15 @@ void checkArea(const QJsonObject& area,
 
 }  // namespace
 
+// These uploads are about the wire: sessions that the safety checks would
+// warn about are sent without their question (the question has its own tests).
+void withoutSafetyQuestion(UiFixture& f) {
+    editing::CheckLimits never;
+    never.bandLowHz = never.bandHighHz = 1000;
+    never.stepHz = never.stepBrightness = never.stepPitch = 1000;
+    f.window->uploads().setCheckLimits(never);
+}
+
 class UploadE2eTest : public QObject {
     Q_OBJECT
   private slots:
@@ -348,6 +357,7 @@ class UploadE2eTest : public QObject {
         Sim sim;
         START_SIM(sim, {"--baud", "19200"});
         UiFixture f;
+        withoutSafetyQuestion(f);
         Upload u(f);
         const auto aBefore = staleSession(3, 6.0f, true);
         const auto bBefore = staleSession(2, 12.0f, false);
@@ -418,6 +428,7 @@ class UploadE2eTest : public QObject {
         Sim sim;
         START_SIM(sim, {"--baud", "19200"});
         UiFixture f;
+        withoutSafetyQuestion(f);
         Upload u(f);
         const fs::path a = u.session("a.LX2", staleSession(4, 5.0f, true));
         const fs::path b = u.session("b.LX2", staleSession(2, 9.0f, false));
@@ -474,6 +485,7 @@ class UploadE2eTest : public QObject {
         Sim sim;
         START_SIM(sim, {"--baud", "19200"});
         UiFixture f;
+        withoutSafetyQuestion(f);
         Upload u(f);
         // 3 + 2 * 2 + 2 * (2 + 12 * 100) = 2411 bytes: 38 data packets.
         const fs::path a = u.session("a.LX2", staleSession(100, 4.0f, false));
@@ -532,6 +544,7 @@ class UploadE2eTest : public QObject {
         Sim sim;
         START_SIM(sim, {"--baud", "19200"});
         UiFixture f;
+        withoutSafetyQuestion(f);
         Upload u(f);
         // 3 + 2 * 10 + 10 * (2 + 12 * 100) = 12043 bytes, 12160 to the Utility
         // area: 190 data packets, near four seconds at the link's pace.
@@ -608,6 +621,7 @@ class UploadE2eTest : public QObject {
         Sim sim;
         START_SIM(sim, {"--baud", "19200"});
         UiFixture f;
+        withoutSafetyQuestion(f);
         Upload u(f);
         // 190 data packets, near four seconds at the link's pace.
         std::vector<fs::path> files;

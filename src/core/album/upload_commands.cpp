@@ -198,6 +198,13 @@ ChooserReply UploadCommands::sendAlbum() {
     // The Primary area is never overwritten without its question, even when
     // the last send went there and this press came from the keyboard.
     if (area == Area::Primary && !confirmSendPrimary(prompter_)) return ChooserReply::stayOpen();
+    // A session that the checks warn about reaches a person only when asked for.
+    std::vector<fs::path> sessions;
+    for (const std::string& path : album->paths())
+        sessions.emplace_back(path);
+    if (!editing::confirmUploadWithWarnings(prompter_,
+                                            editing::warnedSessions(sessions, checkLimits_)))
+        return ChooserReply::stayOpen();
     dialog_.setUploadTarget(area);
     dialog_.hideSendPrimary();
     dialog_.setStatus({});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "album/upload_dialog.h"
+#include "editing/safety_checks.h"
 #include "link/device_link.h"
 #include "link/device_packet.h"
 #include "platform/app_folder.h"
@@ -39,6 +40,9 @@ class UploadCommands {
     // Set by the extended flag of the upload button and by "Make Session
     // Include File"; "Session Manager" from the menu leaves it as it is.
     void setIncludeFileFlag(bool on) { includeFile_ = on; }
+    // The safety checks' limits: an album upload lists the sessions with
+    // warnings first and asks "Upload anyway?" (No by default).
+    void setCheckLimits(const editing::CheckLimits& limits) { checkLimits_ = limits; }
     bool includeFileFlag() const { return includeFile_; }
     // "Make Session Include File": the include-file flag, then the session
     // manager.
@@ -62,6 +66,7 @@ class UploadCommands {
     bool running() const { return running_; }
 
   private:
+    editing::CheckLimits checkLimits_;
     std::filesystem::path startFolder() const;
     platform::ChooserResult runDialog(const platform::ChooserSetup& setup,
                                       const platform::ChooserAction& action);
