@@ -540,11 +540,15 @@ TEST(UploadCommands, TheDialogsStartAndLeaveTheFolderInTheSessionCommands) {
     fs::create_directories(t.user / "codes");
     UploadCommands withFiles(t.table, t.folder, t.link.prompter, t.dialog, t.link.dev, &files);
     t.dialog.chooser.visit({{"", "", t.user / "codes"}});
-    withFiles.uploadCode();
+    withFiles.convertSx();
     EXPECT_EQ(t.dialog.chooser.setups.at(0).folder, t.user);
     EXPECT_EQ(files.sessionFolder(), t.user / "codes");
-    withFiles.convertSx();
-    EXPECT_EQ(t.dialog.chooser.setups.at(1).folder, t.user / "codes");
+    // UpLoad Code opens where the conversion wrote its code file, and leaves
+    // the sessions' folder as it was.
+    t.dialog.chooser.visit({{"", "", t.user}});
+    withFiles.uploadCode();
+    EXPECT_EQ(t.dialog.chooser.setups.at(1).folder, t.folder.dir());
+    EXPECT_EQ(files.sessionFolder(), t.user / "codes");
 }
 
 // ---- the sound table sender ------------------------------------------------------------
