@@ -220,6 +220,36 @@ class WindowE2eTest : public QObject {
         QVERIFY(f.prompter.shown().empty());
     }
 
+    void theRunButtonsStayPutWhileARunShowsItsProgress() {
+        Sim sim;
+        START_SIM(sim);
+        UiFixture f;
+        f.app->settings.tableRows = 25;
+        newSession(f, "30");
+        setTime(f, 1, ".5");
+        f.window->action("mnuSegRepeatDelay")->trigger();
+        auto* repeat = f.window->findChild<ui::RepeatDelayPanel*>();
+        if (!repeat->dontRepeat()->isChecked()) repeat->dontRepeat()->click();
+        repeat->okay()->click();
+        f.window->toolbarClick(11, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(kinds(sim.frames()).contains("preview"), 3000);
+        QTest::qWait(100);  // the window has laid itself out for the run buttons
+        QWidget* window = f.window.get();
+        auto placeOf = [window](QWidget* w) { return w->mapTo(window, QPoint(0, 0)); };
+        ui::EditorPanel* editor = f.window->editorPanel();
+        const QPoint run = placeOf(editor->runButton(2));
+        const QPoint cancel = placeOf(editor->runButton(3));
+        editor->runButton(2)->click();  // "Run Segment": the progress shows
+        ui::ConversionPanel* progress = f.window->progressPanel();
+        QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible(), 2000);
+        QTest::qWait(100);
+        QCOMPARE(placeOf(editor->runButton(3)), cancel);
+        QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), 4000);  // the run ended
+        QTest::qWait(100);
+        QCOMPARE(placeOf(editor->runButton(2)), run);
+        QCOMPARE(placeOf(editor->runButton(3)), cancel);
+    }
+
     void aSpecialSegmentStaysDisabledWhenViewingStarts() {
         Sim sim;
         START_SIM(sim);

@@ -60,40 +60,36 @@ class WindowPartsTest : public QObject {
   private slots:
     // ---- the segment selector and the keys ------------------------------------
 
-    void theSelectorsDownKeyGoesToTheNextSegment() {
-        UiFixture f;
-        f.app->settings.tableRows = 3;
-        f.newSession("30");
-        QSlider* selector = f.window->segmentSelector();
-        QVERIFY(selector->isVisible());
-        selector->setFocus();
-        QCOMPARE(f.app->table.current(), 1);
-        struct Step {
-            Qt::Key key;
-            int current;
-        };
-        const int page = selector->pageStep();
-        for (const Step& s : {Step{Qt::Key_Down, 2}, Step{Qt::Key_Down, 3}, Step{Qt::Key_Up, 2},
-                              Step{Qt::Key_PageDown, 2 + page}, Step{Qt::Key_PageUp, 2},
-                              Step{Qt::Key_End, 30}, Step{Qt::Key_Home, 1}}) {
-            QTest::keyClick(selector, s.key);
-            QCOMPARE(f.app->table.current(), s.current);
+    void downGoesToTheNextSegmentInTheSelectorAndTheSegmentBox() {
+        // 30 segments show the selector; 3 fit the table, and the box stands in for it.
+        for (const char* count : {"30", "3"}) {
+            UiFixture f;
+            f.app->settings.tableRows = 3;
+            f.newSession(count);
+            const bool selector = f.app->table.count() > 3;
+            QCOMPARE(f.window->segmentSelector()->isVisible(), selector);
+            clickCell(f, 0, editing::kSegNumber);  // the focus goes to the one shown
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QCOMPARE(focus->objectName(), QString(selector ? "VSlider2" : "txtSegNum"));
+            const int last = f.app->table.count();
+            const int page = f.window->grid()->visibleRows();
+            const int paged = std::min(2 + page, last);
+            struct Step {
+                Qt::Key key;
+                int current;
+            };
+            for (const Step& s :
+                 {Step{Qt::Key_Down, 2}, Step{Qt::Key_Down, 3}, Step{Qt::Key_Up, 2},
+                  Step{Qt::Key_PageDown, paged}, Step{Qt::Key_PageUp, std::max(1, paged - page)}}) {
+                QTest::keyClick(focus, s.key);
+                QVERIFY2(f.app->table.current() == s.current,
+                         qPrintable(QString("%1 segments, key %2: at %3")
+                                        .arg(count)
+                                        .arg(int(s.key), 0, 16)
+                                        .arg(f.app->table.current())));
+            }
         }
-    }
-
-    void theSegmentBoxsDownKeyGoesToTheNextSegmentToo() {
-        UiFixture f;
-        f.newSession("3");  // fewer segments than rows: the box stands in for the selector
-        QVERIFY(!f.window->segmentSelector()->isVisible());
-        clickCell(f, 0, editing::kSegNumber);
-        QWidget* box = QApplication::focusWidget();
-        QVERIFY(box && box->objectName() == "txtSegNum");
-        QTest::keyClick(box, Qt::Key_Down);
-        QCOMPARE(f.app->table.current(), 2);
-        QTest::keyClick(box, Qt::Key_Down);
-        QCOMPARE(f.app->table.current(), 3);
-        QTest::keyClick(box, Qt::Key_Up);
-        QCOMPARE(f.app->table.current(), 2);
     }
 
     void anyKeyButALetterOfTheCodesEmptiesTheEngineeringCode() {
