@@ -78,10 +78,11 @@ void ConversionPanel::showRunView(const link::RunView& view) {
     bar_->setValue(std::clamp(view.progressValue, 0, 100));
     text_->setText(QString::fromStdString(view.progressText));
     if (isHidden()) {
-        // Shown in its own room below the run buttons, without scrolling the
-        // window: Cancel stays under the pointer that started the run.
         show();
         raise();
+        // Once when the run starts: afterwards the user may scroll away. Only
+        // up or down: the run buttons beside it stay in their column.
+        revealInView(this, true);
     }
 }
 
