@@ -1,5 +1,6 @@
 #include "app_context.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -20,6 +21,13 @@ bool AppContext::acquireInstanceLock() {
         QString::fromStdString(folder.file(platform::names::kLock).string()));
     lock->setStaleLockTime(0);  // a lock left by a crashed copy is detected by its process id
     return lock->tryLock(100);
+}
+
+void nameApplication() {
+    QApplication::setOrganizationName("Lumivex");
+    QApplication::setApplicationName("lumivex");
+    // The installed desktop entry: its icon and name go with the window.
+    QApplication::setDesktopFileName("com.lumivex.SessionEditor");
 }
 
 std::optional<platform::AppFolder> resolveAppFolder(const QStringList& arguments, QString* error) {

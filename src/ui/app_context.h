@@ -53,6 +53,12 @@ struct AppContext {
     std::unique_ptr<qt::LinkSession> linkSession_;
 };
 
+// The program's names for the toolkit. No display name is given: the
+// toolkit would append it to every window title, and each message box
+// carries exactly its own title ("Close File"). The main window names the
+// program in its own title when no session is open.
+void nameApplication();
+
 // Resolves the application folder from --app-dir, LUMIVEX_HOME or the per-user
 // data folder.
 std::optional<platform::AppFolder> resolveAppFolder(const QStringList& arguments, QString* error);

@@ -80,8 +80,9 @@ void ConversionPanel::showRunView(const link::RunView& view) {
     if (isHidden()) {
         show();
         raise();
-        // Once when the run starts: afterwards the user may scroll away.
-        revealInView(this);
+        // Once when the run starts: afterwards the user may scroll away. Only
+        // up or down: the run buttons beside it stay in their column.
+        revealInView(this, true);
     }
 }
 

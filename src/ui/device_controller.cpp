@@ -92,9 +92,16 @@ void DeviceController::setRealTimeViewing(bool on) {
         editor->runButton(3)->setVisible(true);
         editor->setRunButtonsEnabled(true);
         editor->setCancelEnabled(true);
-        // The first preview shows the start side of the editor's segment.
+        // The first preview shows the start side of the editor's segment. A
+        // special segment's editor stays as it is (disabled): the preview
+        // sends what the table holds.
         if (table_.isOpen()) {
-            view_.selectParam(editing::kStartFreq1);
+            auto current = table_.read(table_.current());
+            if (current && current->isRegular()) {
+                holdPreviews(true);
+                view_.selectParam(editing::kStartFreq1);
+                holdPreviews(false);
+            }
             sendPreviewIfViewing();
         }
     } else {
@@ -113,7 +120,14 @@ void DeviceController::followTable(bool tableShown) {
 }
 
 void DeviceController::sendPreviewIfViewing() {
-    if (!table_.isOpen() || !device_.runner.shouldPreview(false, false)) return;
+    if (previewsHeld_ || !table_.isOpen() || !device_.runner.shouldPreview(false, false)) return;
+    // The editor holds a regular segment only; a special one is sent as the
+    // table holds it.
+    auto current = table_.read(table_.current());
+    if (current && !current->isRegular()) {
+        link::sendPreview(device_.link, current->Codes, false);
+        return;
+    }
     const editing::SegmentEditor& editor = view_.editor();
     link::sendPreview(device_.link, editor.record().Codes, editor.finishSide());
 }
@@ -163,6 +177,10 @@ void DeviceController::closeLink() {
     if (device_.link.isOpen()) {
         device_.link.queuePacket(link::stopPacket());
         device_.link.waitUntil([this] { return device_.link.queue().empty(); });
+    } else {
+        // A device left playing hears its Stop even when the port was closed:
+        // the port opens at real-time speed for the Stop that closing sends.
+        device_.link.openForClosingStop();
     }
     device_.link.closeCommPort();
 }

@@ -43,13 +43,18 @@ class DeviceController : public QObject {
     bool realTimeViewing() const { return device_.runner.viewing(); }
     // Sends the editor's segment when real-time viewing wants a preview.
     void sendPreviewIfViewing();
+    // While held, nothing sends a preview: a toolbar click stores the editor
+    // before its command runs, and that store must not open the port the
+    // command is about to use.
+    void holdPreviews(bool held) { previewsHeld_ = held; }
     // The run buttons: 0 Run Session, 1 Run Segments, 2 Run Segment, 3 Cancel.
     // The caller has committed the editor for 0..2.
     void run(int which);
     // The run buttons that need the table follow whether it is shown.
     void followTable(bool tableShown);
-    // Shut-down: the device hears its closing Stop when the link is open and
-    // the queue drains before the port closes. A closed port is not opened just for that.
+    // Shut-down: the device hears its closing Stop and the queue drains
+    // before the port closes. A closed port is opened at real-time speed for
+    // it, and skipped silently when it cannot be opened.
     void closeLink();
     void stopTicks();
 
@@ -74,6 +79,7 @@ class DeviceController : public QObject {
     SessionView& view_;
     ConversionPanel* progress_ = nullptr;
     SensorViewPanel* sensors_ = nullptr;
+    bool previewsHeld_ = false;
 };
 
 }  // namespace lumivex::ui

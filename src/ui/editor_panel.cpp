@@ -193,6 +193,10 @@ void EditorPanel::buildBoxes() {
     }
     row->addWidget(light);
     row->addWidget(sound);
+    // The run buttons keep to the right edge: the frames beside them change
+    // size as the slider comes and goes, and a button about to be clicked
+    // must not move.
+    row->addStretch(1);
     row->addLayout(other);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
@@ -240,6 +244,14 @@ void EditorPanel::placeSlider(const SegmentEditor::Slider& s, bool underHeading)
 }
 
 void EditorPanel::parkSlider() {
+    // A hidden slider's focus would go to the next control, and the window
+    // would scroll to it: it goes to Cancel, beside the run buttons, or nowhere.
+    if (slider_->hasFocus() || typedBox_->hasFocus()) {
+        if (runButtons_[3]->isVisible() && runButtons_[3]->isEnabled())
+            runButtons_[3]->setFocus();
+        else
+            slider_->clearFocus();
+    }
     slider_->hide();
     typedBox_->hide();
 }
@@ -290,6 +302,13 @@ void EditorPanel::setHeadingBorders(bool on) {
 }
 
 void EditorPanel::setRunButtonsEnabled(bool enabled) {
+    // The focus of a run button that goes grey stays beside it on Cancel, so
+    // the window does not scroll to wherever the focus would go next.
+    bool hadFocus = false;
+    for (int i = 0; i < 3; ++i)
+        hadFocus = hadFocus || runButtons_[i]->hasFocus();
+    if (!enabled && hadFocus && runButtons_[3]->isVisible() && runButtons_[3]->isEnabled())
+        runButtons_[3]->setFocus();
     for (int i = 0; i < 3; ++i)
         runButtons_[i]->setEnabled(enabled);
 }

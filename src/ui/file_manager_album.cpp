@@ -28,6 +28,11 @@ namespace {
 const char* const kDataCaptions[4] = {"Send Session Data", "Send New Code",
                                       "Send Default User Preferences", "Reload Sound Tables"};
 
+// A size label's number with its unit; an empty label stays empty.
+QString withUnit(const std::string& bytes) {
+    return bytes.empty() ? QString() : QObject::tr("%1 bytes").arg(qs(bytes));
+}
+
 }  // namespace
 
 // ---- building ---------------------------------------------------------------
@@ -87,7 +92,7 @@ void FileManagerWindow::buildAlbumFrame() {
     connect(albumList_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!album_ || row < 0 || row == album_->selected()) return;
         album_->select(row);
-        sizes_[0]->setText(qs(album_->sizeLabels().selectedFile));
+        sizes_[0]->setText(withUnit(album_->sizeLabels().selectedFile));
     });
     connect(albumName_, &QLineEdit::returnPressed, this, &FileManagerWindow::saveAlbum);
 }
@@ -182,8 +187,11 @@ void FileManagerWindow::resetForMode(const platform::ChooserSetup& setup) {
     const bool code = setup.mode == ChooserMode::UploadCode;
     const bool sound = setup.mode == ChooserMode::SendSoundData;
     sendData_->setVisible(code || sound);
-    for (int i = 0; i < 3; ++i)
+    // The code's sections are no choice when sound tables are sent.
+    for (int i = 0; i < 3; ++i) {
         dataBoxes_[i]->setChecked(true);
+        dataBoxes_[i]->setVisible(!sound);
+    }
     dataBoxes_[3]->setChecked(false);
     sendSound_->setVisible(sound);
     updateSideColumn();
@@ -230,11 +238,13 @@ void FileManagerWindow::updateSideColumn() {
     // The lists take the whole width when no mode needs the column beside them.
     side_->setVisible(!albumFrame_->isHidden() || !sendData_->isHidden() ||
                       !sendSound_->isHidden());
+    if (width() < modeWidth()) resize(modeWidth(), height());
+}
+
+int FileManagerWindow::modeWidth() const {
+    if (side_->isHidden()) return kPlainWidth;
     // Wide enough for the column beside the lists, without taking their room.
-    if (!side_->isHidden()) {
-        const int wanted = layout()->totalSizeHint().width() + side_->sizeHint().width() / 2;
-        if (width() < wanted) resize(wanted, height());
-    }
+    return std::max(kPlainWidth, layout()->totalSizeHint().width() + side_->sizeHint().width() / 2);
 }
 
 void FileManagerWindow::showAlbumForUpload(bool includeFile) {
@@ -273,12 +283,13 @@ void FileManagerWindow::refreshAlbum() {
         item->setToolTip(qs(e.path));
     }
     albumList_->setCurrentRow(album_->selected());
-    sizes_[0]->setText(qs(album_->sizeLabels().selectedFile));
-    sizes_[1]->setText(qs(album_->sizeLabels().allFiles));
+    sizes_[0]->setText(withUnit(album_->sizeLabels().selectedFile));
+    sizes_[1]->setText(withUnit(album_->sizeLabels().allFiles));
 }
 
 void FileManagerWindow::addToAlbum() {
     if (!albumEditable()) return;
+    setStatusText(QString());
     album_->add(platform::trim(name_->text().toStdString()), folder_);
     refreshAlbum();
 }
@@ -289,6 +300,7 @@ void FileManagerWindow::cutFromAlbum() {
         return;
     }
     if (!albumEditable()) return;
+    setStatusText(QString());
     album_->select(albumList_->currentRow());
     album_->cut();
     refreshAlbum();
@@ -296,6 +308,7 @@ void FileManagerWindow::cutFromAlbum() {
 
 void FileManagerWindow::saveAlbum() {
     if (!albumEditable()) return;
+    setStatusText(QString());
     album_->setName(platform::trim(albumName_->text().toStdString()));
     bool focusName = false;
     const album::EditStatus status = album_->save(folder_, &focusName);

@@ -128,7 +128,7 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(sendPrimary_);
     buttons->addWidget(cancel_);
     root->addLayout(buttons);
-    resize(640, 440);
+    resize(kPlainWidth, kPlainHeight);
 
     connect(action_, &QPushButton::clicked, this, &FileManagerWindow::clickAction);
     connect(sendPrimary_, &QPushButton::clicked, this, &FileManagerWindow::clickSendPrimary);
@@ -315,6 +315,8 @@ void FileManagerWindow::press(std::optional<album::Area> area) {
 
 void FileManagerWindow::runAction(std::optional<album::Area> area) {
     if (!onAction_ || actionRunning()) return;
+    // What the last action said is old news once another starts.
+    setStatusText(QString());
     platform::ChooserChoice choice{folder_, name_->text().toStdString(),
                                    rename_->text().toStdString()};
     if (mode() == ChooserMode::SendSoundData) choice.sendList = sendList_.files();
@@ -391,11 +393,9 @@ void FileManagerWindow::applyHeight(ChooserMode mode) {
     if (layout()) layout()->activate();
     // Never shorter than the visible controls need: nothing is cut off.
     const int needed = minimumSizeHint().height();
-    const int width = std::max(this->width(), minimumSizeHint().width());
-    if (height > 0)
-        resize(width, std::max(twips(height), needed));
-    else
-        resize(width, std::max(this->height(), needed));
+    // Each mode opens at its own width, whatever the one before it needed.
+    const int width = std::max(modeWidth(), minimumSizeHint().width());
+    resize(width, std::max(height > 0 ? twips(height) : kPlainHeight, needed));
 }
 
 platform::ChooserResult FileManagerWindow::run(const platform::ChooserSetup& setup,

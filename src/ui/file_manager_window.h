@@ -187,6 +187,10 @@ class FileManagerWindow : public QDialog, public album::UploadDialog, public alb
     void refreshSendList();
     void resetForMode(const platform::ChooserSetup& setup);
     void updateSideColumn();
+    // The width a mode opens at: the lists alone, or the lists and the column beside them.
+    int modeWidth() const;
+    static constexpr int kPlainWidth = 640;
+    static constexpr int kPlainHeight = 440;
     void changeDrive(int index);
     void selectDriveOf(const std::filesystem::path& folder);
     void setActionCaption(const QString& caption);

@@ -40,11 +40,7 @@ int main(int argc, char** argv) {
         }
     }
     QApplication application(argc, argv);
-    QApplication::setOrganizationName("Lumivex");
-    QApplication::setApplicationName("lumivex");
-    QApplication::setApplicationDisplayName(session::kAppTitle);
-    // The installed desktop entry: its icon and name go with the window.
-    QApplication::setDesktopFileName("com.lumivex.SessionEditor");
+    ui::nameApplication();
 
     QString error;
     auto folder = ui::resolveAppFolder(QApplication::arguments(), &error);

@@ -19,6 +19,7 @@
 #include "bf_panel.h"
 #include "conversion_panel.h"
 #include "device_controller.h"
+#include "editing/random_prefs.h"
 #include "editor_panel.h"
 #include "file_manager_window.h"
 #include "link_views.h"
@@ -34,10 +35,16 @@
 #include "upload_commands.h"
 
 namespace lumivex::ui {
+namespace {
+constexpr double kResetWidthTwips = 8925;
+}  // namespace
 
 MainWindow::MainWindow(AppContext& app, QWidget* parent) : QMainWindow(parent), app_(app) {
     setObjectName("frmSegEdit");
     setWindowTitle(session::kAppTitle);
+    // The random preferences are there from the start: a missing or damaged
+    // file is written with the defaults now, not at first use.
+    editing::loadRandomPrefs(app_.folder.file(platform::names::kRandomPrefs));
     fileManager_ = new FileManagerWindow(this);
     files_ = std::make_unique<session::FileCommands>(app_.table, app_.folder, app_.prompter(),
                                                      *fileManager_, app_.launcher);
@@ -178,6 +185,7 @@ void MainWindow::connectParts() {
     connect(view_, &SessionView::segmentLoaded, this, &MainWindow::refreshCodeView);
     connect(view_, &SessionView::segmentLoaded, this, &MainWindow::showTimelineMarks);
     connect(view_, &SessionView::marksChanged, this, &MainWindow::showTimelineMarks);
+    connect(view_, &SessionView::previewWanted, devices_, &DeviceController::sendPreviewIfViewing);
     connect(view_, &SessionView::segmentStored, this, [this](bool changed) {
         // The editor's change (of its segment, or of the marked range) is
         // one step once its action ends.
@@ -376,6 +384,8 @@ void MainWindow::restorePosition() {
     double left =
         session::clampPosition(app_.settings.windowLeft, pixelsToTwips(area.right(), dpi));
     move(twipsToPixels(left, dpi), twipsToPixels(top, dpi));
+    // A window whose left edge was off the screen comes back at its classic width.
+    if (left != app_.settings.windowLeft) resize(twipsToPixels(kResetWidthTwips, dpi), height());
 }
 
 session::Settings MainWindow::currentSettings() const {

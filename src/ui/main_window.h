@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "app_context.h"
 #include "editing/engineering_mode.h"
@@ -15,6 +16,7 @@
 #include "session/history.h"
 #include "session/recent_files.h"
 #include "session/table_ops.h"
+#include "sound/wave_table.h"
 
 class QAction;
 class QLabel;
@@ -291,6 +293,8 @@ class MainWindow : public QMainWindow {
     bool shutDownDone_ = false;
     bool engineering_ = false;
     bool extendedFlag_ = false;
+    // The Wave Table Generator's components when it last closed.
+    std::optional<std::array<sound::WaveComponent, sound::kComponents>> lastWaveComponents_;
 };
 
 }  // namespace lumivex::ui

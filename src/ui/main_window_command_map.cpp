@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "conversion_panel.h"
 #include "device_controller.h"
 #include "editor_panel.h"
 #include "main_window.h"
@@ -22,7 +23,7 @@ namespace {
 // The toolbar's buttons. Where a button runs a menu command under the same
 // conditions it stands over that command's action; the others have actions
 // of their own, as they stay available while their menu commands are not
-// (Close, Save, Insert and Delete with nothing to act on answer as the
+// (Insert and Delete on a full or a one-segment session answer as the
 // commands do, and the conversion of old sessions needs no open session).
 struct ToolbarSpec {
     const char* caption;
@@ -212,11 +213,13 @@ void MainWindow::updateCommandStates() {
         {"mnuRecent", c.open && !recent_->paths().empty()},
         {"mnuConvSX", engineering_},
         {"mnuSeshnIncFile", engineering_},
-        // The toolbar's own commands are always there to click.
-        {"tbrClose", true},
-        {"tbrSave", true},
-        {"tbrInsert", true},
-        {"tbrDelete", true},
+        // The toolbar's own commands need a session as their menu commands
+        // do; Insert and Delete stay there to click on a full or one-segment
+        // session, where they say why they cannot.
+        {"tbrClose", c.close},
+        {"tbrSave", c.save},
+        {"tbrInsert", open},
+        {"tbrDelete", open},
         {"tbrNew", true},
         {"tbrConvert", true}};
     for (const auto& [name, on] : states) {
@@ -244,6 +247,11 @@ void MainWindow::showViewing(bool on) {
         setToolbarCaption(view, tr("View Realtime"),
                           tr("Click for realtime viewing of editor data"));
     buttons_[11]->setLive(on);
+    // A run's progress shows and goes below the run buttons: while they are
+    // there its room stays, so the buttons never move under the pointer.
+    QSizePolicy policy = progressPanel_->sizePolicy();
+    policy.setRetainSizeWhenHidden(on);
+    progressPanel_->setSizePolicy(policy);
 }
 
 void MainWindow::applyEngineeringMode(bool on) {
@@ -279,10 +287,14 @@ void MainWindow::notAvailable(const QString& command) {
 }
 
 void MainWindow::toolbarClick(int index, int button) {
-    // Whatever the editor holds is committed before another command runs.
+    // Whatever the editor holds is committed before another command runs,
+    // without a preview: the device shows the segment already, and a
+    // preview would open the port the command may need.
+    devices_->holdPreviews(true);
     commitEditor();
     beginCommand(index == 2 && button == 2 ? tr("Save As") : tr(kToolbar[index].caption));
     closePopups();
+    devices_->holdPreviews(false);
     extendedFlag_ = index == 6 && button == 2 && engineering_;
     // The session manager makes an include file after a right click on its
     // button in engineering mode; every toolbar click sets the flag anew.

@@ -31,7 +31,13 @@ void MainWindow::cmdSoundTables() {
     WaveTableWindow window(app_.prompter(), *fileManager_, app_.folder, {}, this);
     uploads_->connectSoundEditor(window);
     window.setEngineeringMode(engineering_);
+    // The generator comes back with the components last used while the program runs.
+    if (lastWaveComponents_) {
+        window.setComponents(*lastWaveComponents_);
+        window.regenerate();
+    }
     window.exec();
+    lastWaveComponents_ = window.settings().components;
 }
 
 void MainWindow::cmdConvertFormat() {

@@ -80,6 +80,11 @@ BoundariesPanel::BoundariesPanel(QWidget* parent) : QFrame(parent) {
     g->addWidget(finish_, 1, 3);
     g->addWidget(okay_, 2, 2);
     g->addWidget(cancel_, 2, 3);
+    // The panel keeps its controls' size: the boxes hold a segment number,
+    // and neither they nor the buttons stretch across the window.
+    for (QLineEdit* box : {start_, finish_})
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance("88888") + 16);
+    g->setSizeConstraint(QLayout::SetFixedSize);
     connect(okay_, &QPushButton::clicked, this,
             [this] { emit accepted(start_->text(), finish_->text()); });
     connect(start_, &QLineEdit::returnPressed, okay_, &QPushButton::click);

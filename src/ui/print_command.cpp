@@ -66,6 +66,12 @@ PrintOutcome printSession(const session::SegmentTable& table, const session::Pri
     printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
     // Names the job in the printer queue and the file the dialog offers.
     printer.setDocName(QFileInfo(QString::fromStdString(table.fileName())).completeBaseName());
+    // A PDF goes beside the session under its name unless the user picks
+    // another; a real printer stays the dialog's first choice.
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    const QFileInfo session(QString::fromStdString(table.workingPath().string()));
+    printer.setOutputFileName(session.absolutePath() + '/' + session.completeBaseName() + ".pdf");
+    printer.setOutputFormat(format);
     if (!choose(printer, parent)) return PrintOutcome::Cancelled;
 
     WaitCursor wait;

@@ -95,6 +95,39 @@ int SessionGrid::columnAt(int x) const {
     return kColumns - 1;
 }
 
+namespace {
+QColor markedBackground(const QPalette& pal) {
+    return pal.highlight().color().lighter(170);
+}
+// Part of the way from the text's colour to the background's: plainly dimmer
+// than the other values, and still readable on a marked row.
+QColor dimmed(const QColor& text, const QColor& background) {
+    auto mix = [](int a, int b) { return (a * 3 + b * 2) / 5; };
+    return QColor(mix(text.red(), background.red()), mix(text.green(), background.green()),
+                  mix(text.blue(), background.blue()));
+}
+}  // namespace
+
+SessionGrid::CellColors SessionGrid::colorsOf(int segment, int column, bool channel2Dimmed) const {
+    const QPalette pal = palette();
+    CellColors out{pal.text().color(), pal.base().color()};
+    if (segment >= selStart_ && segment <= selFinish_) out.background = markedBackground(pal);
+    if (column == 0 && segment == current_) {
+        out.background = pal.highlight().color();
+        out.text = pal.highlightedText().color();
+        return out;
+    }
+    const bool ch2 = column == editing::kStartFreq2 || column == editing::kFinFreq2;
+    if (ch2 && channel2Dimmed) out.text = dimmed(out.text, out.background);
+    return out;
+}
+
+SessionGrid::CellColors SessionGrid::cellColors(int rowIndex, int column) const {
+    const int segment = first_ + rowIndex;
+    const bool dimmedRow = source_ && segment <= count_ && source_(segment).channel2Dimmed;
+    return colorsOf(segment, column, dimmedRow);
+}
+
 void SessionGrid::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QPalette pal = palette();
@@ -121,15 +154,11 @@ void SessionGrid::paintEvent(QPaintEvent*) {
         const QRect rowRect(0, headerHeight() + r * pitch, width(), pitch);
         if (segment > count_ || !source_) continue;
         const bool marked = segment >= selStart_ && segment <= selFinish_;
-        if (marked) p.fillRect(rowRect, pal.highlight().color().lighter(170));
+        if (marked) p.fillRect(rowRect, markedBackground(pal));
         if (segment == current_) p.fillRect(cellRect(r, 0), pal.highlight());
         editing::RowTexts row = source_(segment);
         for (int c = 0; c < kColumns; ++c) {
-            const bool ch2 = c == editing::kStartFreq2 || c == editing::kFinFreq2;
-            QColor color = pal.text().color();
-            if (ch2 && row.channel2Dimmed) color = pal.color(QPalette::Disabled, QPalette::Text);
-            if (c == 0 && segment == current_) color = pal.highlightedText().color();
-            p.setPen(color);
+            p.setPen(colorsOf(segment, c, row.channel2Dimmed).text);
             p.drawText(cellRect(r, c).adjusted(2, 0, -2, 0), Qt::AlignCenter,
                        QString::fromLatin1(row.cells[c].c_str()));
         }

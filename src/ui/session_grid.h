@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -35,6 +36,12 @@ class SessionGrid : public QWidget {
 
     // Geometry, for the window and its tests.
     QRect cellRect(int rowIndex, int column) const;
+    // The colours a cell's text and background are painted in.
+    struct CellColors {
+        QColor text;
+        QColor background;
+    };
+    CellColors cellColors(int rowIndex, int column) const;
     int rowPitch() const;
     int headerHeight() const;
     QSize sizeHint() const override;
@@ -60,6 +67,7 @@ class SessionGrid : public QWidget {
     void wheelScrolled(int rows);
 
   private:
+    CellColors colorsOf(int segment, int column, bool channel2Dimmed) const;
     int columnX(int column) const;
     int rowAt(int y) const;
     int columnAt(int x) const;

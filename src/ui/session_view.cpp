@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
@@ -62,6 +63,8 @@ void SessionView::buildTable() {
             selectSegment(
                 v, !(QGuiApplication::mouseButtons() & Qt::LeftButton) || !grid_->underMouse());
     });
+    // Up and Down move as the table reads: Down is the next segment, below.
+    segmentBox_->installEventFilter(this);
     connect(segmentBox_, &QSpinBox::valueChanged, this, [this](int v) {
         if (!updating_) selectSegment(v, true);
     });
@@ -74,7 +77,11 @@ void SessionView::buildTable() {
     });
     connect(grid_, &SessionGrid::markDragged, this, [this](int anchor, int seg) {
         table_.setMarks(std::min(anchor, seg), std::max(anchor, seg));
+        // The device is shown the segment once the mouse lets go, not each
+        // row passed on the way.
+        marking_ = true;
         selectSegment(seg, false);
+        marking_ = false;
         refreshMarks();
     });
     connect(grid_, &SessionGrid::markReleased, this, [this] {
@@ -129,7 +136,27 @@ void SessionView::buildTimePanel() {
     sessionName_ = addRow(0, tr("Session Name"), "lblSessionName");
     totalTime_ = addRow(1, tr("Total Session Time"), "lblTotalTime");
     selectedTime_ = addRow(2, tr("Time to end of selected Segment"), "lblSelectedTime");
+    // Eight segments of 1:52.5 add up to 00:14:56, not 00:15:00: say why.
+    totalTime_->setToolTip(
+        tr("The time the device plays: it rounds each segment's time down to its own steps "
+           "(0.4 s above 25.5 s, 1.6 s above 1:42, 6.4 s above 6:48)."));
     layout()->addWidget(panel);
+}
+
+bool SessionView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == segmentBox_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int step = key == Qt::Key_Down       ? 1
+                         : key == Qt::Key_Up       ? -1
+                         : key == Qt::Key_PageDown ? grid_->visibleRows()
+                         : key == Qt::Key_PageUp   ? -grid_->visibleRows()
+                                                   : 0;
+        if (step != 0) {
+            segmentBox_->setValue(segmentBox_->value() + step);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SessionView::showTable(int rows) {
@@ -230,6 +257,7 @@ void SessionView::loadCurrent() {
     }
     refreshTimes();
     emit segmentLoaded();
+    if (!marking_) emit previewWanted();
 }
 
 void SessionView::commitEditor() {
@@ -304,10 +332,13 @@ void SessionView::selectParam(int param) {
         (vslider_->isVisible() ? static_cast<QWidget*>(vslider_) : segmentBox_)->setFocus();
         return;
     }
+    const bool finishBefore = editor_.finishSide();
     if (auto s = editor_.select(param)) {
         editorPanel_->refresh();
         editorPanel_->placeSlider(*s);
     }
+    // The device shows the side being edited.
+    if (editor_.finishSide() != finishBefore) emit previewWanted();
 }
 
 void SessionView::onHeadingClicked(int param) {

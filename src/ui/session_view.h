@@ -65,6 +65,8 @@ class SessionView : public QWidget {
   signals:
     // The editor shows another segment, or the same one changed.
     void segmentLoaded();
+    // The editor shows another segment or side: real-time viewing previews it.
+    void previewWanted();
     // The editor's segment was stored; `changed` when the table now differs.
     void segmentStored(bool changed);
     // A value cell of a special segment: its own editor opens.
@@ -72,6 +74,9 @@ class SessionView : public QWidget {
     void letterTyped(char letter);
     // The marked range was shown anew (it may have changed).
     void marksChanged();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildTable();
@@ -96,6 +101,7 @@ class SessionView : public QWidget {
     editing::GlobalMode global_;
     int flashTicks_ = 0;
     bool updating_ = false;
+    bool marking_ = false;  // the marks follow the mouse: no previews until release
     QFrame* gridFrame_ = nullptr;
     SessionGrid* grid_ = nullptr;
     QSlider* vslider_ = nullptr;

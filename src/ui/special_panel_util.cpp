@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
 #include <algorithm>
@@ -56,16 +57,18 @@ void placeUnder(QWidget* row, QSlider* slider, QLineEdit* typed, QWidget* anchor
 
 namespace lumivex::ui {
 
-void revealInView(QWidget* panel) {
+void revealInView(QWidget* panel, bool keepColumn) {
     if (!panel) return;
     QPointer<QWidget> guard(panel);
     // The new layout is only known after the layout requests have run.
-    QTimer::singleShot(0, panel, [guard] {
+    QTimer::singleShot(0, panel, [guard, keepColumn] {
         if (!guard || !guard->isVisible()) return;
         for (QWidget* w = guard->parentWidget(); w; w = w->parentWidget()) {
             if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
-                if (scroll->widget() && scroll->widget()->isAncestorOf(guard))
-                    scroll->ensureWidgetVisible(guard, 0, 0);
+                if (!scroll->widget() || !scroll->widget()->isAncestorOf(guard)) return;
+                const int column = scroll->horizontalScrollBar()->value();
+                scroll->ensureWidgetVisible(guard, 0, 0);
+                if (keepColumn) scroll->horizontalScrollBar()->setValue(column);
                 return;
             }
         }

@@ -71,6 +71,7 @@ void placeUnder(QWidget* row, QSlider* slider, QLineEdit* typed, QWidget* anchor
 
 // Scrolls the scroll area that holds `panel`, if there is one, so the panel
 // just shown is in view. It runs once the window has laid itself out again.
-void revealInView(QWidget* panel);
+// With `keepColumn` it scrolls only up or down.
+void revealInView(QWidget* panel, bool keepColumn = false);
 
 }  // namespace lumivex::ui

@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "click_label.h"
 #include "platform/numtext.h"
@@ -230,7 +231,7 @@ QWidget* WaveTableWindow::buildIncludeFrame() {
     row->addStretch(1);
     includeCancel_ = new QPushButton("Cancel", includeFrame_);
     includeCancel_->setObjectName("Command2");
-    connect(includeCancel_, &QPushButton::clicked, includeFrame_, &QWidget::hide);
+    connect(includeCancel_, &QPushButton::clicked, this, &WaveTableWindow::hideIncludeFrame);
     row->addWidget(includeCancel_);
     includeFrame_->hide();
     return includeFrame_;
@@ -259,7 +260,17 @@ QWidget* WaveTableWindow::buildButtons() {
 void WaveTableWindow::setEngineeringMode(bool on) {
     engineering_ = on;
     buttons_[5]->setText(on ? "Save As Include File" : "Cancel");
-    if (!on) includeFrame_->hide();
+    if (!on) hideIncludeFrame();
+}
+
+void WaveTableWindow::hideIncludeFrame() {
+    if (includeFrame_->isHidden()) return;
+    includeFrame_->hide();
+    // The window gives back the room the frame took.
+    if (heightBeforeInclude_ > 0) {
+        layout()->activate();
+        resize(width(), std::max(heightBeforeInclude_, minimumSizeHint().height()));
+    }
 }
 
 bool WaveTableWindow::showingGraph() const {
@@ -274,7 +285,10 @@ sound::WaveSettings WaveTableWindow::settings() const {
         s.components[i].shape = shapes_[i];
     }
     s.cycles = platform::leadingNumber(boxes_[kCyclesBox]->text().toStdString());
-    s.factor = platform::leadingNumber(boxes_[kFactorBox]->text().toStdString());
+    // The box shows the factor rounded; unless the user typed another, the
+    // next generation starts from the exact one.
+    const QString shown = boxes_[kFactorBox]->text();
+    s.factor = shown == factorShown_ ? factor_ : platform::leadingNumber(shown.toStdString());
     return s;
 }
 
@@ -304,7 +318,9 @@ void WaveTableWindow::showGeneration(const sound::Generation& g) {
     const double typed = platform::leadingNumber(boxes_[kCyclesBox]->text().toStdString());
     if (platform::roundHalfEven(typed) != g.cycles)
         boxes_[kCyclesBox]->setText(QString::number(g.cycles));
-    boxes_[kFactorBox]->setText(QString::fromStdString(sound::factorText(g.factor)));
+    factor_ = g.factor;
+    factorShown_ = QString::fromStdString(sound::factorText(g.factor));
+    boxes_[kFactorBox]->setText(factorShown_);
     boxes_[4]->setText(QString::number(g.offset));
     graph_->setTable(g.table);
     if (!showingGraph()) listing_->setPlainText(QString::fromStdString(include_));
@@ -367,6 +383,7 @@ void WaveTableWindow::cancelOrInclude() {
         reject();
         return;
     }
+    if (includeFrame_->isHidden()) heightBeforeInclude_ = height();
     includeFrame_->show();
 }
 

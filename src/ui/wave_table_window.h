@@ -57,6 +57,8 @@ class WaveTableWindow : public QDialog {
         sendClosed_ = std::move(closed);
     }
 
+    // The components as one change, without a generation.
+    void setComponents(const std::array<sound::WaveComponent, sound::kComponents>& components);
     // What the controls say now, as the generator reads it.
     sound::WaveSettings settings() const;
     // The table of the last successful generation and its include text.
@@ -98,9 +100,10 @@ class WaveTableWindow : public QDialog {
     QWidget* buildTableArea();
     QWidget* buildIncludeFrame();
     QWidget* buildButtons();
+    // Hides "Save As Include File" and gives its room back.
+    void hideIncludeFrame();
     void pictureClicked(int component);
     void shapeChosen(int shape);
-    void setComponents(const std::array<sound::WaveComponent, sound::kComponents>& components);
     void showShape(int component);
     void showGeneration(const sound::Generation& g);
     bool writeRecord(const std::filesystem::path& path);
@@ -125,6 +128,10 @@ class WaveTableWindow : public QDialog {
     sound::WaveTable table_{};
     std::string include_;
     int generations_ = 0;
+    // The factor of the last generation and the text the box shows for it.
+    double factor_ = 1.0;
+    QString factorShown_;
+    int heightBeforeInclude_ = 0;
     int selecting_ = -1;  // the component whose shape is being chosen
     bool showingMessage_ = false;
     std::optional<std::filesystem::path> currentFile_;

@@ -148,7 +148,7 @@ void WaveTableWindow::saveInclude(int tableNumber) {
         prompter_.show(fileNotWritten(sound::soundIncludeName(tableNumber), error));
         return;
     }
-    includeFrame_->hide();
+    hideIncludeFrame();
 }
 
 // ---- Send Sound Tables to Lumivex ----

@@ -362,8 +362,8 @@ class AlbumWindowTest : public QObject {
                        f.doubleClick(f.fm->fileList(), f.file("b.LX2"));
                        QCOMPARE(f.albumNames(), (QStringList{"a.LX2", "b.LX2"}));
                        // 3 + 2 * 2 + (2 + 12 * 2) + (2 + 12 * 1)
-                       QCOMPARE(f.fm->sizeLabel(1)->text(), QString("47"));
-                       QCOMPARE(f.fm->sizeLabel(0)->text(), QString("14"));
+                       QCOMPARE(f.fm->sizeLabel(1)->text(), QString("47 bytes"));
+                       QCOMPARE(f.fm->sizeLabel(0)->text(), QString("14 bytes"));
                        f.fm->albumNameBox()->setText("mine");
                        f.click(f.fm->saveAlbumButton());
                        QCOMPARE(f.fm->albumNameBox()->text(), QString("mine.LA2"));
@@ -744,6 +744,104 @@ class AlbumWindowTest : public QObject {
         QCOMPARE(f.port.closes, 0);
     }
 
+    void eachModeOpensAtItsOwnWidth() {
+        Fixture f;
+        auto widthIn = [&f](platform::ChooserMode mode, const char* pattern) {
+            platform::ChooserSetup setup;
+            setup.mode = mode;
+            setup.pattern = pattern;
+            setup.folder = f.sessions;
+            int width = 0;
+            QTimer::singleShot(0, [&] {
+                width = f.fm->width();
+                f.fm->reject();
+            });
+            f.fm->run(setup, [](const platform::ChooserChoice&) {
+                return platform::ChooserReply::done();
+            });
+            return width;
+        };
+        const int plain = widthIn(platform::ChooserMode::Open, "*.LX2");
+        const int sound = widthIn(platform::ChooserMode::SendSoundData, "*.snd");
+        QVERIFY(sound > plain);
+        QCOMPARE(widthIn(platform::ChooserMode::Open, "*.LX2"), plain);
+        QCOMPARE(widthIn(platform::ChooserMode::SendSoundData, "*.snd"), sound);
+        QCOMPARE(widthIn(platform::ChooserMode::SaveAs, "*.LX2"), plain);
+    }
+
+    void theSoundSendShowsOnlyItsOwnBox() {
+        Fixture f;
+        struct Case {
+            platform::ChooserMode mode;
+            const char* pattern;
+            bool codeBoxes;
+        };
+        for (const Case& c : {Case{platform::ChooserMode::SendSoundData, "*.snd", false},
+                              Case{platform::ChooserMode::UploadCode, "*.lts", true},
+                              Case{platform::ChooserMode::SendSoundData, "*.snd", false}}) {
+            platform::ChooserSetup setup;
+            setup.mode = c.mode;
+            setup.pattern = c.pattern;
+            setup.folder = f.sessions;
+            QList<bool> shown;
+            QTimer::singleShot(0, [&] {
+                for (int i = 0; i < 4; ++i)
+                    shown << f.fm->dataToSendBox(i)->isVisible();
+                f.fm->reject();
+            });
+            f.fm->run(setup, [](const platform::ChooserChoice&) {
+                return platform::ChooserReply::done();
+            });
+            QCOMPARE(shown, (QList<bool>{c.codeBoxes, c.codeBoxes, c.codeBoxes, true}));
+        }
+    }
+
+    void aTypedNameOfNoAlbumSaysItIsNewAndTheStatusGoesAtTheNextAction() {
+        Fixture f;
+        f.session("a.LX2", 1);
+        QStringList statuses;
+        Steps steps(*f.fm);
+        steps.when([&] { return f.visible(); },
+                   [&] {
+                       f.fm->nameBox()->setText("Relx");  // meant "Relax", which exists
+                       lumivex::testing::writeText(f.sessions / "Relax.LA2", "");
+                       f.click(f.fm->actionButton());
+                       statuses << f.fm->statusLabel()->text();
+                       QVERIFY(f.fm->statusLabel()->isVisible());
+                       f.addSession("a.LX2");
+                       statuses << f.fm->statusLabel()->text();
+                       f.fm->albumNameBox()->setText("kept");
+                       f.click(f.fm->saveAlbumButton());
+                       statuses << f.fm->statusLabel()->text();
+                       f.fm->nameBox()->setText("a.LX2");
+                       f.click(f.fm->cutButton());
+                       statuses << f.fm->statusLabel()->text();
+                       QVERIFY(!f.fm->statusLabel()->isVisible());
+                       f.fm->reject();
+                   });
+        steps.start();
+        f.uploads->sessionManager();
+        QVERIFY2(steps.allDone(), qPrintable(steps.failure()));
+        QCOMPARE(statuses.size(), 4);
+        QCOMPARE(statuses[0], QString("New album Relx"));
+        QCOMPARE(statuses[1], QString());
+        QVERIFY(statuses[2].startsWith("Album saved as"));
+        QCOMPARE(statuses[3], QString());
+        // An empty name box starts the new album without a word.
+        Steps again(*f.fm);
+        QString status = "unset";
+        again.when([&] { return f.visible(); },
+                   [&] {
+                       f.newAlbum();
+                       status = f.fm->statusLabel()->text();
+                       f.fm->reject();
+                   });
+        again.start();
+        f.uploads->sessionManager();
+        QVERIFY2(again.allDone(), qPrintable(again.failure()));
+        QCOMPARE(status, QString());
+    }
+
     void everyUseStartsLikeANewWindow() {
         Fixture f;
         f.session("one.LX2", 1);
@@ -792,7 +890,8 @@ class AlbumWindowTest : public QObject {
         end.section = album::kEndSection;
         end.address = 0xF600;
         records.push_back(end);
-        lumivex::testing::writeBytes(f.sessions / "code.lts", album::codeFileBytes(records));
+        // Where "Convert SX file to binary format" writes it: the dialog opens there.
+        lumivex::testing::writeBytes(f.appDir / "code.lts", album::codeFileBytes(records));
 
         Steps steps(*f.fm);
         steps
@@ -805,6 +904,7 @@ class AlbumWindowTest : public QObject {
                       for (int i = 0; i < 3; ++i)
                           QVERIFY(f.fm->dataToSendBox(i)->isChecked());
                       QCOMPARE(f.fm->dataToSendBox(3)->text(), QString("Reload Sound Tables"));
+                      QCOMPARE(f.fm->folder(), f.appDir);
                       QVERIFY(f.file("code.lts"));
                       const int expected = std::max(ui::twipsToPixels(4850, f.fm->logicalDpiY()),
                                                     f.fm->minimumSizeHint().height());

@@ -329,8 +329,8 @@ class MainWindowTest : public QObject {
     }
 
     // The buttons that run a menu command under its conditions share its
-    // action: disabling the command disables the button. The others stay
-    // available while their menu commands are not.
+    // action: disabling the command disables the button. The others have
+    // actions of their own.
     void theToolbarStandsOverTheCommandsActions() {
         UiFixture f;
         const std::pair<int, const char*> shared[] = {
@@ -344,11 +344,14 @@ class MainWindowTest : public QObject {
             f.window->action(name)->setEnabled(true);
             QVERIFY2(b->isEnabled(), name);
         }
-        // No session: the menu's Close, Save, Insert, Delete and Convert are off, the buttons on.
+        // No session: Close, Save, Insert and Delete are off on the menu and
+        // the toolbar alike; the old sessions' conversion stays on the toolbar.
         for (const char* name :
              {"mnuClose", "mnuSave", "mnuInsertRow", "mnuDeleteRow", "mnuConvFormat"})
             QVERIFY2(!f.window->action(name)->isEnabled(), name);
-        for (int index : {0, 2, 3, 4, 9, 10})
+        for (int index : {0, 2, 3, 4})
+            QVERIFY(!f.window->toolbarButton(index)->isEnabled());
+        for (int index : {9, 10})
             QVERIFY(f.window->toolbarButton(index)->isEnabled());
         // The button keeps its own caption and tip beside the menu's.
         QCOMPARE(f.window->toolbarButton(1)->text(), QString("Open File"));

@@ -4,6 +4,7 @@
 // unit reach the sensor view.
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "bf_panel.h"
@@ -180,6 +182,130 @@ class WindowE2eTest : public QObject {
         QVERIFY(f.prompter.shown().empty());
     }
 
+    void theDeviceShowsTheSideAndTheRowChosen() {
+        Sim sim;
+        START_SIM(sim);
+        UiFixture f;
+        newSession(f, "3");
+        // Segment 2 has values of its own, so its preview is told apart.
+        clickCell(f, 1, editing::kStartFreq1);
+        f.window->editorPanel()->slider()->setValue(125);
+        clickCell(f, 0, editing::kStartFreq1);
+        QVERIFY(stored(f, 1).Codes != stored(f, 2).Codes);
+        f.window->toolbarClick(11, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(kinds(sim.frames()) == QStringList({"stop", "preview"}), 3000);
+
+        struct Case {
+            const char* what;
+            int row;
+            int column;
+            int segment;
+            bool finish;
+        };
+        for (const Case& c :
+             {Case{"a Finish value of the same row", 0, editing::kFinFreq1, 1, true},
+              Case{"a Start value of another row", 1, editing::kStartFreq1, 2, false},
+              Case{"a Finish value of another row", 0, editing::kFinBrite1, 1, true},
+              Case{"the segment number", 1, editing::kSegNumber, 2, true}}) {
+            const auto before = sim.frames().size();
+            clickCell(f, c.row, c.column);
+            const Bytes wanted =
+                codeBytes(link::previewPayload(stored(f, c.segment).Codes, c.finish));
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                sim.frames().size() > before && bytes(sim.frames().last()["payload"]) == wanted,
+                c.what, 3000);
+            QCOMPARE(sim.frames().last()["kind"].toString(), QString("preview"));
+        }
+        QVERIFY(allChecked(sim.frames()));
+        QVERIFY(f.prompter.shown().empty());
+    }
+
+    void theRunButtonsStayPutWhileARunShowsItsProgress() {
+        Sim sim;
+        START_SIM(sim);
+        UiFixture f;
+        f.app->settings.tableRows = 25;
+        newSession(f, "30");
+        setTime(f, 1, ".5");
+        f.window->action("mnuSegRepeatDelay")->trigger();
+        auto* repeat = f.window->findChild<ui::RepeatDelayPanel*>();
+        if (!repeat->dontRepeat()->isChecked()) repeat->dontRepeat()->click();
+        repeat->okay()->click();
+        f.window->toolbarClick(11, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(kinds(sim.frames()).contains("preview"), 3000);
+        QTest::qWait(100);  // the window has laid itself out for the run buttons
+        QWidget* window = f.window.get();
+        auto placeOf = [window](QWidget* w) { return w->mapTo(window, QPoint(0, 0)); };
+        ui::EditorPanel* editor = f.window->editorPanel();
+        const QPoint run = placeOf(editor->runButton(2));
+        const QPoint cancel = placeOf(editor->runButton(3));
+        editor->runButton(2)->click();  // "Run Segment": the progress shows
+        ui::ConversionPanel* progress = f.window->progressPanel();
+        QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible(), 2000);
+        QTest::qWait(100);
+        QCOMPARE(placeOf(editor->runButton(3)), cancel);
+        QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), 4000);  // the run ended
+        QTest::qWait(100);
+        QCOMPARE(placeOf(editor->runButton(2)), run);
+        QCOMPARE(placeOf(editor->runButton(3)), cancel);
+    }
+
+    void aSpecialSegmentStaysDisabledWhenViewingStarts() {
+        Sim sim;
+        START_SIM(sim);
+        UiFixture f;
+        lumivex::testing::writePattern(f.path("New.LX2"), "R BF R");
+        f.app->table.setWorkingPath(f.path("New.LX2"));
+        QVERIFY(f.app->table.reopen({}) == session::SegmentTable::OpenResult::Ok);
+        f.window->showSession();
+        clickCell(f, 0, editing::kStartFreq1);
+        f.window->editorPanel()->slider()->setValue(125);  // the editor holds other values
+        clickCell(f, 1, editing::kSegNumber);              // the Biofeedback segment
+        QCOMPARE(f.app->table.current(), 2);
+        ui::EditorPanel* editor = f.window->editorPanel();
+        QCOMPARE(editor->paramLabel(0)->text(), QString("x"));
+
+        f.window->toolbarClick(11, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(kinds(sim.frames()) == QStringList({"stop", "preview"}), 3000);
+        QCOMPARE(editor->paramLabel(0)->text(), QString("x"));
+        QVERIFY(!editor->slider()->isVisible());
+        QCOMPARE(bytes(sim.frames()[1]["payload"]),
+                 codeBytes(link::previewPayload(stored(f, 2).Codes, false)));
+        QVERIFY(f.prompter.shown().empty());
+    }
+
+    void aPortCommandShownAvailableAfterCancelRuns() {
+        Sim sim;
+        START_SIM(sim);
+        UiFixture f;
+        newSession(f, "2");
+        f.window->toolbarClick(11, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(kinds(sim.frames()).contains("preview"), 3000);
+        QVERIFY(!f.window->toolbarButton(7)->isEnabled());  // the port is held
+        f.window->editorPanel()->runButton(3)->click();     // Cancel closes it
+        QVERIFY(!f.window->device().link.isOpen());
+        QCOMPARE(f.window->toolbarButton(11)->text(), QString("Port Open"));
+        QTRY_VERIFY_WITH_TIMEOUT(kinds(sim.frames()).last() == "stop", 3000);
+        const auto cancelled = sim.frames().size();
+
+        for (int button : {7, 5}) {  // "Sound Files", "Update Code"
+            QVERIFY(f.window->toolbarButton(button)->isEnabled());
+            bool opened = false;
+            QTimer::singleShot(200, [&opened] {
+                QWidget* modal = QApplication::activeModalWidget();
+                opened = modal != nullptr;
+                if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+            });
+            QTest::mouseClick(f.window->toolbarButton(button), Qt::LeftButton);
+            QVERIFY2(opened, qPrintable(f.window->toolbarButton(button)->text()));
+            QTest::qWait(250);
+        }
+        // The clicks stored the editor without a preview: the real-time port stayed shut.
+        QStringList later = kinds(sim.frames().mid(cancelled));
+        QVERIFY2(!later.contains("preview"), qPrintable(later.join(' ')));
+        QVERIFY(!f.window->device().link.isOpen() || !f.window->device().link.realTimeSpeed());
+    }
+
     // ---- Run Segments over a marked range ------------------------------------
 
     void runSegmentsPlaysTheRangeInItsTimesAndStops() {
@@ -324,11 +450,15 @@ class WindowE2eTest : public QObject {
         QTest::qWait(700);
         QCOMPARE(sim.frames().size(), cancelled);
 
-        // The next preview opens the port again.
+        // The next preview opens the port again: the segment clicked, then
+        // its new value.
         clickCell(f, 0, editing::kStartFreq1);
         f.window->editorPanel()->slider()->setValue(100);
-        QTRY_COMPARE_WITH_TIMEOUT(kinds(sim.frames().mid(cancelled)),
-                                  QStringList({"stop", "preview"}), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(bytes(lastOf(sim.frames(), "preview")["payload"]) ==
+                                     codeBytes(link::previewPayload(stored(f, 1).Codes, false)),
+                                 3000);
+        QCOMPARE(kinds(sim.frames().mid(cancelled)).mid(0, 2), QStringList({"stop", "preview"}));
+        QVERIFY(!kinds(sim.frames().mid(cancelled)).mid(1).contains("stop"));
         QVERIFY(allChecked(sim.frames()));
         QVERIFY(f.prompter.shown().empty());
     }
@@ -475,6 +605,30 @@ class WindowE2eTest : public QObject {
         const QStringList closing = kinds(sim.frames().mid(before));
         QVERIFY2(closing.last() == "stop", qPrintable(closing.join(' ')));
         QVERIFY(allChecked(sim.frames()));
+    }
+
+    void shutDownWithThePortClosedStillStopsTheDevice() {
+        Sim sim;
+        START_SIM(sim);
+        UiFixture f;
+        newSession(f, "2");
+        QVERIFY(!f.window->device().link.isOpen());
+        QVERIFY(f.window->close());
+        QVERIFY(f.window->shutDownDone());
+        QTRY_VERIFY_WITH_TIMEOUT(kinds(sim.frames()).contains("stop"), 5000);
+        QCOMPARE(kinds(sim.frames()), QStringList({"stop"}));
+        QVERIFY(allChecked(sim.frames()));
+        QVERIFY(!f.window->device().link.isOpen());
+        QVERIFY(f.prompter.shown().empty());
+    }
+
+    void shutDownSkipsAPortThatCannotBeOpened() {
+        qputenv("LUMIVEX_COM2", "/nonexistent/tty-of-no-device");
+        UiFixture f;
+        QVERIFY(f.window->close());
+        QVERIFY(f.window->shutDownDone());
+        QVERIFY(f.prompter.shown().empty());
+        QVERIFY(!f.window->device().link.isOpen());
     }
 
     // ---- sensor frames in the ADC view ---------------------------------------

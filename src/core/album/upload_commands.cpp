@@ -27,6 +27,12 @@ platform::Message unsavedSessionMessage() {
 }
 
 namespace upload_status {
+namespace {
+// "1 session", "2 sessions".
+std::string count(int n, const char* noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+}  // namespace
 
 std::string stopped() {
     return "The upload was stopped.";
@@ -37,29 +43,32 @@ std::string portLost() {
 std::string sent(Area area, int sessions, int dataPackets) {
     if (sessions == 0) return "Erased the Utility session data.";
     const char* where = area == Area::Primary ? "Primary" : "Utility";
-    return "Sent to the " + std::string(where) + " area: " + std::to_string(sessions) +
-           " sessions, " + std::to_string(dataPackets) + " data packets.";
+    return "Sent to the " + std::string(where) + " area: " + count(sessions, "session") + ", " +
+           count(dataPackets, "data packet") + ".";
 }
 std::string emptyAlbum() {
     return "The album lists no sessions: nothing was sent.";
 }
 std::string includeWritten(const fs::path& file, int sessions) {
-    return "Wrote " + file.string() + ": " + std::to_string(sessions) + " sessions.";
+    return "Wrote " + file.string() + ": " + count(sessions, "session") + ".";
 }
 std::string emptyAlbumNoInclude() {
     return "The album lists no sessions: no include file written.";
 }
 std::string codeSent(const std::string& fileName, int sections, int dataPackets) {
-    return "Sent " + fileName + ": " + std::to_string(sections) + " sections, " +
-           std::to_string(dataPackets) + " data packets.";
+    return "Sent " + fileName + ": " + count(sections, "section") + ", " +
+           count(dataPackets, "data packet") + ".";
 }
 std::string noCodeRecords() {
     return "No checked section holds records: nothing was sent.";
 }
 std::string converted(const std::string& input, int records, const fs::path& code,
                       const fs::path& listing) {
-    return "Converted " + input + ": " + std::to_string(records) + " records in " + code.string() +
+    return "Converted " + input + ": " + count(records, "record") + " in " + code.string() +
            ", listing in " + listing.string() + ".";
+}
+std::string newAlbum(const std::string& name) {
+    return "New album " + name;
 }
 std::string soundSent() {
     return "Sent the sound tables.";
@@ -177,9 +186,14 @@ ChooserReply UploadCommands::albumAction(const ChooserChoice& choice) {
         case ChooserMode::OpenNewAlbum:
         case ChooserMode::OpenAlbum: {
             dialog_.setStatus({});
-            dialog_.openAlbum(platform::trim(choice.name));
+            const std::string name = platform::trim(choice.name);
+            const LoadResult loaded = dialog_.openAlbum(name);
             if (dialog_.closedByUser() || device_.link.stopRequested()) return stopped();
             dialog_.showAlbumForUpload(includeFile_);
+            // A typed name that matches no album starts a new one: say so, as
+            // a mistyped name looks the same.
+            if (loaded.status == LoadStatus::New && !name.empty() && dialog_.album())
+                dialog_.setStatus(upload_status::newAlbum(dialog_.album()->name()));
             return ChooserReply::stayOpen();
         }
         case ChooserMode::SendToUtility:
@@ -252,8 +266,11 @@ void UploadCommands::uploadCode() {
     setup.mode = ChooserMode::UploadCode;
     setup.title = "UpLoad Data to Lumivex Unit";
     setup.pattern = kCodePattern;
-    setup.folder = startFolder();
-    runDialog(setup, [this](const ChooserChoice& choice) { return codeAction(choice); });
+    // The code files are made in the program's folder ("Convert SX file to
+    // binary format" writes them there): the one just made is at hand. The
+    // sessions' folder stays what it was.
+    setup.folder = folder_.dir();
+    dialog_.run(setup, [this](const ChooserChoice& choice) { return codeAction(choice); });
     endUpload();
 }
 

@@ -105,6 +105,8 @@ std::string codeSent(const std::string& fileName, int sections, int dataPackets)
 std::string noCodeRecords();
 std::string converted(const std::string& input, int records, const std::filesystem::path& code,
                       const std::filesystem::path& listing);
+// A typed album name that names no album file: a new album of that name.
+std::string newAlbum(const std::string& name);
 std::string soundSent();
 }  // namespace upload_status
 

@@ -57,6 +57,18 @@ bool Link::openCommPort(bool quietRepeat) {
     return true;
 }
 
+bool Link::openForClosingStop() {
+    if (port_.isOpen()) return true;
+    commSpeed_ = std::string(kRealTimeSpeed);
+    auto error = port_.open(commPortNum_, commSpeed_ + ",N,8,1");
+    if (error != platform::OpenError::None || !port_.isOpen()) return false;
+    lost_ = false;
+    port_.setDtr(false);
+    port_.setRts(true);
+    setLockout({true, false});
+    return true;
+}
+
 void Link::closeCommPort() {
     if (!port_.isOpen()) return;
     // Sensor frames arriving faster than the ticks send would keep the queue

@@ -55,6 +55,10 @@ class Link {
     // with `quietRepeat` a failure already shown since the last good open is
     // not shown again (previews fail on every slider move).
     bool openCommPort(bool quietRepeat = false);
+    // Shut-down: opens the closed port at real-time speed only so that
+    // closeCommPort sends the device its Stop. A port that cannot be opened
+    // is skipped without a word: the program is ending.
+    bool openForClosingStop();
     // Sends what is queued (and Stop at real-time speed), then closes.
     void closeCommPort();
     bool isOpen() const { return port_.isOpen(); }

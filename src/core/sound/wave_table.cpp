@@ -206,7 +206,9 @@ platform::Message allAmplitudesZeroMessage() {
 }
 
 std::string factorText(double factor) {
-    return platform::numberText(factor, 15);
+    // The factor moves in tenths; more digits would show only the noise of
+    // adding and taking away 0.1.
+    return platform::numberText(factor, 7);
 }
 
 std::string_view shapeName(WaveShape shape) {

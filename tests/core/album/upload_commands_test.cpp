@@ -136,14 +136,14 @@ TEST(UploadCommands, SessionManagerSendsTheOpenedAlbumToTheChosenArea) {
          Area::Primary,
          {{"a.LX2", 1}},
          {},
-         "Sent to the Primary area: 1 sessions, 1 data packets.",
+         "Sent to the Primary area: 1 session, 1 data packet.",
          {primary},
          1},
         {"improper format left out",
          Area::Utility,
          {{"a.LX2", 2}, {"bad.LX2", 0}},
          {},
-         "Sent to the Utility area: 1 sessions, 2 data packets.",
+         "Sent to the Utility area: 1 session, 2 data packets.",
          {improper},
          1},
         {"only improper formats", Area::Utility, {{"bad.LX2", 0}}, {}, "", {improper}, 0},
@@ -202,8 +202,8 @@ TEST(UploadCommands, SessionManagerSendsTheOpenedAlbumToTheChosenArea) {
 
 TEST(UploadCommands, ThePrimaryAreaIsOverwrittenOnlyAfterItsQuestion) {
     using Areas = std::deque<std::optional<Area>>;
-    const std::string toPrimary = "Sent to the Primary area: 1 sessions, 1 data packets.";
-    const std::string toUtility = "Sent to the Utility area: 1 sessions, 2 data packets.";
+    const std::string toPrimary = "Sent to the Primary area: 1 session, 1 data packet.";
+    const std::string toUtility = "Sent to the Utility area: 1 session, 2 data packets.";
     struct Case {
         const char* what;
         Areas sends;  // the area each send press names; none: from the keyboard
@@ -317,7 +317,7 @@ TEST(UploadCommands, ANamedAlbumOpensAsADoubleClickOnIt) {
     EXPECT_EQ(t.dialog.chooser.setups[0].folder, t.user / "elsewhere");
     EXPECT_EQ(t.dialog.chooser.setups[0].name, "named.LA2");
     EXPECT_EQ(t.dialog.album()->name(), "named.LA2");
-    EXPECT_EQ(t.dialog.status, "Sent to the Utility area: 1 sessions, 2 data packets.");
+    EXPECT_EQ(t.dialog.status, "Sent to the Utility area: 1 session, 2 data packets.");
 }
 
 TEST(UploadCommands, AnUploadEndedByTheUserOrByALostPortSaysSo) {
@@ -442,7 +442,7 @@ TEST(UploadCommands, UploadCodeSendsTheCheckedSectionsOfTheNamedFile) {
          "fw.lts",
          {false, true, false},
          false,
-         "Sent fw.lts: 1 sections, 1 data packets.",
+         "Sent fw.lts: 1 section, 1 data packet.",
          0,
          "fw.lts",
          false},
@@ -462,7 +462,7 @@ TEST(UploadCommands, UploadCodeSendsTheCheckedSectionsOfTheNamedFile) {
         Rig t;
         Bytes bytes = whole;
         if (c.cut) bytes.pop_back();
-        testing::writeBytes(t.user / "fw.lts", bytes);
+        testing::writeBytes(t.folder.file("fw.lts"), bytes);  // where code files are made
         t.dialog.boxes = c.boxes;
         t.dialog.chooser.visit({{c.typed}});
         t.cmds.uploadCode();
@@ -540,11 +540,15 @@ TEST(UploadCommands, TheDialogsStartAndLeaveTheFolderInTheSessionCommands) {
     fs::create_directories(t.user / "codes");
     UploadCommands withFiles(t.table, t.folder, t.link.prompter, t.dialog, t.link.dev, &files);
     t.dialog.chooser.visit({{"", "", t.user / "codes"}});
-    withFiles.uploadCode();
+    withFiles.convertSx();
     EXPECT_EQ(t.dialog.chooser.setups.at(0).folder, t.user);
     EXPECT_EQ(files.sessionFolder(), t.user / "codes");
-    withFiles.convertSx();
-    EXPECT_EQ(t.dialog.chooser.setups.at(1).folder, t.user / "codes");
+    // UpLoad Code opens where the conversion wrote its code file, and leaves
+    // the sessions' folder as it was.
+    t.dialog.chooser.visit({{"", "", t.user}});
+    withFiles.uploadCode();
+    EXPECT_EQ(t.dialog.chooser.setups.at(1).folder, t.folder.dir());
+    EXPECT_EQ(files.sessionFolder(), t.user / "codes");
 }
 
 // ---- the sound table sender ------------------------------------------------------------
