@@ -9,6 +9,7 @@
 #include "fake_upload_dialog.h"
 #include "link/link_rig.h"
 #include "platform/files.h"
+#include "session/session_file.h"
 
 namespace lumivex::album {
 namespace {
@@ -197,6 +198,29 @@ TEST(UploadCommands, SessionManagerSendsTheOpenedAlbumToTheChosenArea) {
         EXPECT_EQ(t.dialog.album()->count(), c.listedAfter);
         t.expectUploadPortClosed();
         EXPECT_FALSE(t.cmds.running());
+    }
+}
+
+// A session that the safety checks warn about (here: an 18 Hz ramp at full
+// brightness) is uploaded only when the question is answered Yes.
+TEST(UploadCommands, SessionsWithWarningsAreSentOnlyWhenTheUserSaysSo) {
+    for (Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
+        Rig t;
+        t.album("show.LA2", {{"a.LX2", 2}});
+        std::vector<session::SegmentRecord> records = {testing::regular(18.0f),
+                                                       testing::regular(8.0f)};
+        session::saveRecords(t.user / "a.LX2", records);
+        t.link.prompter.answer(answer);
+        t.dialog.areas = {std::nullopt, Area::Utility};
+        t.dialog.chooser.visit({{"show.LA2"}, {"show.LA2"}});
+        t.cmds.sessionManager();
+        ASSERT_FALSE(t.link.prompter.shown().empty());
+        const platform::Message& asked = t.link.prompter.shown().front();
+        EXPECT_EQ(asked.defaultAnswer, Answer::No);
+        EXPECT_NE(asked.text().find("a.LX2"), std::string::npos) << asked.text();
+        EXPECT_NE(asked.text().find("Upload anyway?"), std::string::npos) << asked.text();
+        EXPECT_EQ(t.link.port.wire.empty(), answer == Answer::No);
     }
 }
 
