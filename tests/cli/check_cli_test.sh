@@ -1,15 +1,7 @@
 #!/usr/bin/env bash
 # check: one line a warning, the limits from the options or the program's own
 # settings, and the exit status that says what was found.
-set -u
-CLI="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export LUMIVEX_HOME="$work/app"
-fail=0
-check() { # description, expected, actual
-    if [ "$2" != "$3" ]; then echo "FAIL: $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1; fi
-}
+source "$(dirname "$0")/test_lib.sh"
 cd "$work" || exit 1
 
 # Relax: 8 Hz, then 18 Hz at full brightness, then 8 Hz again.

@@ -1,15 +1,7 @@
 #!/usr/bin/env bash
 # timeline: the session's picture as SVG and PNG, painted by the print helper;
 # an existing picture replaced only on --yes.
-set -u
-CLI="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export LUMIVEX_HOME="$work/app"
-fail=0
-check() { # description, expected, actual
-    if [ "$2" != "$3" ]; then echo "FAIL: $1"; echo "  expected: $2"; echo "  actual:   $3"; fail=1; fi
-}
+source "$(dirname "$0")/test_lib.sh"
 command -v xmllint >/dev/null || { echo "FAIL: xmllint is missing (Debian package libxml2-utils)"; exit 1; }
 cd "$work" || exit 1
 
