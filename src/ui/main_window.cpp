@@ -191,6 +191,7 @@ void MainWindow::connectParts() {
         // one step once its action ends.
         if (app_.table.changeCount() != seenChanges_) {
             seenChanges_ = app_.table.changeCount();
+            timelineSegmentStored();
             if (!editPending_)
                 editLabel_ =
                     view_->globalMode() ? tr("Change Marked Segments") : tr("Change Segment");
@@ -198,7 +199,6 @@ void MainWindow::connectParts() {
             stepTimer_->start();
         }
         if (changed) showSessionState();
-        timelineSegmentStored();
         showUndoState();
         showTitle();
         refreshCodeView();

@@ -156,7 +156,7 @@ class MainWindow : public QMainWindow {
     void buildTimelineCommands();
     // The whole session again in the timeline, with the checks' warnings.
     void refreshTimeline();
-    // The editor stored segment `n`: the timeline and the warnings follow.
+    // The editor changed the session: the timeline and the warnings follow.
     void timelineSegmentStored();
     void showTimelineMarks();
     void showWarnings();

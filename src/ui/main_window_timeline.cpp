@@ -63,11 +63,8 @@ void MainWindow::buildTimelineCommands() {
     // View > Timeline and Fit Timeline, before Utilities.
     QMenu* view = new QMenu(tr("&View"), this);
     view->setObjectName("mnuView");
-    QAction* utilities = nullptr;
-    for (QAction* a : menuBar()->actions()) {
-        if (a->text() == tr("&Utilities")) utilities = a;
-    }
-    menuBar()->insertMenu(utilities, view);
+    auto* util = qobject_cast<QMenu*>(action("mnuSoundTables")->parent());
+    menuBar()->insertMenu(util ? util->menuAction() : nullptr, view);
     QAction* show = view->addAction(tr("&Timeline"));
     show->setObjectName("mnuViewTimeline");
     show->setCheckable(true);
@@ -94,7 +91,7 @@ void MainWindow::buildTimelineCommands() {
         actions_["mnuExportTimeline"] = exportAction;
     }
     // Utilities > Safety Checks.
-    if (auto* util = qobject_cast<QMenu*>(action("mnuSoundTables")->parent())) {
+    if (util) {
         QAction* checks =
             util->addAction(tr("Safety C&hecks..."), this, &MainWindow::cmdSafetyChecks);
         checks->setObjectName("mnuSafetyChecks");
@@ -121,11 +118,11 @@ void MainWindow::refreshTimeline() {
 }
 
 void MainWindow::timelineSegmentStored() {
+    // Called only when the session really changed.
     if (!app_.table.isOpen()) return;
     auto records = app_.table.readAll();
     if (!records) return;
-    // The checks look at neighbours too: all of them again (a fraction of a
-    // millisecond for 500 segments).
+    // The checks look at neighbours too: the whole session again.
     warnings_ = editing::checkSession(*records, own_.limits);
     if (own_.timelineVisible && !timeline_->dragging()) timeline_->setSession(*records);
     showWarnings();

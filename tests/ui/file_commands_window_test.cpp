@@ -21,21 +21,9 @@
 
 using namespace lumivex;
 using lumivex::testing::UiFixture;
+using lumivex::testing::whenDialogOpens;
 
 namespace {
-
-// Fills the file manager when it opens and presses its action button.
-void whenDialogOpens(UiFixture& f, const QString& name, const QString& folder = QString()) {
-    QTimer::singleShot(0, [&f, name, folder] {
-        ui::FileManagerWindow* fm = f.window->fileManager();
-        QVERIFY(fm->isVisible());
-        if (!folder.isEmpty()) fm->setFolder(folder.toStdString());
-        fm->nameBox()->setText(name);
-        QTest::mouseClick(fm->actionButton(), Qt::LeftButton);
-        // A choice the action refuses keeps the dialog open: leave it then.
-        if (fm->isVisible()) fm->reject();
-    });
-}
 
 // Runs `act` on the file manager once it is open, then closes the file
 // manager if the action left it open. `shown` tells whether it opened at all.

@@ -24,6 +24,7 @@
 
 using namespace lumivex;
 using lumivex::testing::UiFixture;
+using lumivex::testing::whenDialogOpens;
 namespace fs = std::filesystem;
 
 namespace {
@@ -39,18 +40,6 @@ std::vector<std::uint8_t> bytesOf(UiFixture& f) {
 
 QSlider* slider(UiFixture& f) {
     return f.window->editorPanel()->slider();
-}
-
-// Fills the file manager when it opens and presses its action button.
-void whenDialogOpens(UiFixture& f, const QString& name) {
-    QTimer::singleShot(0, [&f, name] {
-        ui::FileManagerWindow* fm = f.window->fileManager();
-        QVERIFY(fm->isVisible());
-        fm->setFolder(f.app->folder.dir());
-        fm->nameBox()->setText(name);
-        QTest::mouseClick(fm->actionButton(), Qt::LeftButton);
-        if (fm->isVisible()) fm->reject();
-    });
 }
 
 // A named session in the fixture's folder, opened as a file handed over.
@@ -278,7 +267,7 @@ class SessionTrustWindowTest : public QObject {
 
         // Yes and a name: the copy takes the change where it was made.
         f.prompter.answer(platform::Answer::Yes);
-        whenDialogOpens(f, "Mine.LX2");
+        whenDialogOpens(f, "Mine.LX2", QString::fromStdString(f.app->folder.dir().string()));
         QTest::keyClick(slider(f), Qt::Key_Right);
         QCOMPARE(f.app->table.fileName(), std::string("Mine.LX2"));
         QVERIFY(!f.app->table.readOnly());

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include "app_context.h"
+#include "file_manager_window.h"
 #include "main_window.h"
 #include "panels.h"
 #include "session/startup.h"
@@ -42,5 +43,19 @@ struct UiFixture {
         QTest::mouseClick(window->openNewPanel()->okay(), Qt::LeftButton);
     }
 };
+
+// Fills the file manager when it opens (in `folder`, when one is given) and
+// presses its action button; a choice the action refuses keeps the dialog
+// open, and it is left then.
+inline void whenDialogOpens(UiFixture& f, const QString& name, const QString& folder = QString()) {
+    QTimer::singleShot(0, [&f, name, folder] {
+        ui::FileManagerWindow* fm = f.window->fileManager();
+        QVERIFY(fm->isVisible());
+        if (!folder.isEmpty()) fm->setFolder(folder.toStdString());
+        fm->nameBox()->setText(name);
+        QTest::mouseClick(fm->actionButton(), Qt::LeftButton);
+        if (fm->isVisible()) fm->reject();
+    });
+}
 
 }  // namespace lumivex::testing
