@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/app_folder.h"
+#include "session/old_format.h"
 #include "session/segment_table.h"
 #include "test_support.h"
 
@@ -15,6 +16,14 @@
 // same fakes as the tests (scripted prompter, fake file chooser, fake serial
 // port and pump), so what a fuzzer finds reproduces in a unit test.
 namespace lumivex::fuzz {
+
+// A conversion of old files that shows no progress.
+class NoProgress : public session::ConversionProgress {
+  public:
+    void started(int) override {}
+    void fileStarted(int, const std::filesystem::path&) override {}
+    void finished() override {}
+};
 
 using Bytes = std::vector<std::uint8_t>;
 

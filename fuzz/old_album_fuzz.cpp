@@ -9,13 +9,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class NoProgress : public session::ConversionProgress {
-  public:
-    void started(int) override {}
-    void fileStarted(int, const fs::path&) override {}
-    void finished() override {}
-};
-
 // Deletes every session the converted album misses.
 class DeletingHost : public album::AlbumHost {
   public:
@@ -44,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::InFolder here(folders.user);
 
     testing::ScriptedPrompter prompter;
-    NoProgress progress;
+    fuzz::NoProgress progress;
     (void)session::convertFolder(folders.user, folders.appFolder, prompter, progress);
 
     album::Album list(folders.appFolder, prompter);

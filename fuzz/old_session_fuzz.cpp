@@ -6,22 +6,13 @@
 using namespace lumivex;
 namespace fs = std::filesystem;
 
-namespace {
-class NoProgress : public session::ConversionProgress {
-  public:
-    void started(int) override {}
-    void fileStarted(int, const fs::path&) override {}
-    void finished() override {}
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     (void)session::convertOldSession(fuzz::bytesOf(data, size));
 
     fuzz::Folders folders;
     folders.userFile("Old.lmx", data, size);
     testing::ScriptedPrompter prompter;
-    NoProgress progress;
+    fuzz::NoProgress progress;
     (void)session::convertFolder(folders.user, folders.appFolder, prompter, progress);
 
     session::SegmentTable table;
