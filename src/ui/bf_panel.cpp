@@ -55,6 +55,8 @@ BfPanel::BfPanel(const session::Settings& settings, SpecialSendFn send, QWidget*
         if (b == Qt::LeftButton) {
             extraFrame_->show();
             okay_->setFocus();
+            // Where the panel has less room than it needs, it scrolls to them.
+            revealInView(extraFrame_, true);
         }
     });
     body()->addWidget(extraOpener_, 0, Qt::AlignLeft);

@@ -191,6 +191,7 @@ void EditorPanel::buildBoxes() {
         runButtons_[i] = b;
         other->addWidget(b);
     }
+    lowerRow_ = light;
     row->addWidget(light);
     row->addWidget(sound);
     // The run buttons keep to the right edge: the frames beside them change

@@ -43,6 +43,8 @@ class EditorPanel : public QFrame {
     QCheckBox* box(int b) const { return boxes_[b]; }
     QRadioButton* table(int t) const { return tables_[t]; }
     QPushButton* runButton(int i) const { return runButtons_[i]; }
+    // The row of the option boxes and the run buttons, below the values.
+    QWidget* lowerRow() const { return lowerRow_; }
 
   signals:
     void paramClicked(int param);
@@ -75,6 +77,7 @@ class EditorPanel : public QFrame {
     std::array<QRadioButton*, 4> tables_{};
     std::array<QPushButton*, 4> runButtons_{};
     QWidget* sliderRow_ = nullptr;
+    QWidget* lowerRow_ = nullptr;
     QSlider* slider_ = nullptr;
     QLineEdit* typedBox_ = nullptr;
     int sliderWidthTwips_ = 1500;

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include "editor_panel.h"
 #include "file_manager_window.h"
 #include "link_views.h"
+#include "overlay_area.h"
 #include "panels.h"
 #include "port_panel.h"
 #include "print_setup_panel.h"
@@ -129,8 +131,9 @@ void MainWindow::buildPanels(QVBoxLayout* layout) {
     ssPanel_ = new SsPanel(app_.settings, SsPanel::linkSender(&d.link), central_);
     bfPanel_->hide();
     ssPanel_->hide();
-    layout->addWidget(bfPanel_);
-    layout->addWidget(ssPanel_);
+    // The special editors show over the session, not above it (see below).
+    auto* popupSlot = new QWidget(central_);
+    layout->addWidget(popupSlot);
     portPanel_ = new PortPanel(d.link, d.ports, central_);
     ratePanel_ = new RatePanel(d.link, central_);
     repeatPanel_ = new RepeatDelayPanel(d.runner, central_);
@@ -145,6 +148,13 @@ void MainWindow::buildPanels(QVBoxLayout* layout) {
     layout->addWidget(revisions_);
     view_ = new SessionView(app_.table, central_);
     layout->addWidget(view_);
+    // They cover the table, and the editor's values if they need more room,
+    // never its lower row with the run buttons: those stay where they are as
+    // the editors come and go.
+    auto* popups = new OverlayArea(
+        popupSlot, view_, {view_->editorPanel(), view_->editorPanel()->lowerRow()}, central_);
+    popups->addPanel(bfPanel_);
+    popups->addPanel(ssPanel_);
     buildTimeline(layout);
     devices_ = new DeviceController(app_.linkSession(), app_.table, *view_, this);
     auto* statusRow = new QHBoxLayout;
@@ -172,6 +182,13 @@ void MainWindow::connectParts() {
         commandLabel_ = tr("Supplemental Segment");
         afterFileCommand();
     });
+    // A special editor that closes gives the keyboard back to the table.
+    for (SpecialPanel* panel :
+         {static_cast<SpecialPanel*>(bfPanel_), static_cast<SpecialPanel*>(ssPanel_)})
+        connect(panel, &SpecialPanel::closed, this, [this] {
+            if (!QApplication::focusWidget() && view_->grid()->isVisible())
+                view_->grid()->setFocus();
+        });
     connect(openNew_, &OpenNewPanel::accepted, this, [this](const QString&) { cmdNew(); });
     connect(boundaries_, &BoundariesPanel::accepted, this, &MainWindow::applyBoundaries);
 
@@ -255,8 +272,7 @@ void MainWindow::showSession() {
     session::SegmentTable& t = app_.table;
     t.normalise();
     view_->showTable(app_.settings.tableRows);
-    fitRows(!bfPanel_->isVisible() && !ssPanel_->isVisible() && !adcPanel_->isVisible() &&
-            !codePanel_->isVisible());
+    fitRows(!adcPanel_->isVisible() && !codePanel_->isVisible());
     view_->setSessionName(QString::fromStdString(t.fileName()));
     status_->setText(QString());
     view_->selectSegment(t.current(), false);

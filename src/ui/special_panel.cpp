@@ -1,5 +1,6 @@
 #include "special_panel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -189,9 +190,7 @@ void SpecialPanel::storeClicked() {
     const Outcome status = storeModel(*host_);
     if (status == Outcome::Done) {
         emit tableChanged();
-        hideSliders();
-        hide();
-        emit closed();
+        closePanel();
         return;
     }
     // An insertion the table refuses has told the user why; an update that
@@ -218,8 +217,17 @@ void SpecialPanel::sendClicked() {
 }
 
 void SpecialPanel::dismiss() {
-    hideSliders();
     hidePopups(false);
+    closePanel();
+}
+
+void SpecialPanel::closePanel() {
+    hideSliders();
+    // The keyboard is not handed on to whatever follows the panel in the tab
+    // order: the window would scroll to it, moving what lies under the
+    // pointer. The window gives it to the table (see `closed`).
+    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
     hide();
     emit closed();
 }

@@ -125,6 +125,7 @@ class SpecialPanel : public QFrame {
         QLineEdit* typed = nullptr;
     };
     bool sliderKey(QKeyEvent* e);
+    void closePanel();
     void showTyped();
     void commitTyped();
     void storeClicked();

@@ -63,13 +63,19 @@ void revealInView(QWidget* panel, bool keepColumn) {
     // The new layout is only known after the layout requests have run.
     QTimer::singleShot(0, panel, [guard, keepColumn] {
         if (!guard || !guard->isVisible()) return;
-        for (QWidget* w = guard->parentWidget(); w; w = w->parentWidget()) {
+        // A panel shown over the session sits in a scroll area of its own,
+        // which in turn must be in view: the window's column only scrolls
+        // up or down for it, so that what lies under the pointer stays.
+        QWidget* shown = guard;
+        bool keep = keepColumn;
+        for (QWidget* w = shown->parentWidget(); w; w = w->parentWidget()) {
             if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
-                if (!scroll->widget() || !scroll->widget()->isAncestorOf(guard)) return;
+                if (!scroll->widget() || !scroll->widget()->isAncestorOf(shown)) return;
                 const int column = scroll->horizontalScrollBar()->value();
-                scroll->ensureWidgetVisible(guard, 0, 0);
-                if (keepColumn) scroll->horizontalScrollBar()->setValue(column);
-                return;
+                scroll->ensureWidgetVisible(shown, 0, 0);
+                if (keep) scroll->horizontalScrollBar()->setValue(column);
+                shown = scroll;
+                keep = true;
             }
         }
     });

@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "about_window.h"
+#include "bf_panel.h"
 #include "conversion_panel.h"
 #include "editor_panel.h"
 #include "file_manager_window.h"
@@ -242,6 +243,26 @@ class MainWindowViewsTest : public QObject {
         closeGenerator();
         f.window->action("mnuSoundTables")->trigger();
         QVERIFY(engineering);
+    }
+
+    // With no session shown there is nothing to keep in place: a special
+    // editor takes its room in the column and covers nothing else.
+    void aSpecialEditorWithoutASessionPushesTheColumnDown() {
+        UiFixture f;
+        auto* status = f.window->findChild<QLabel*>("fraStatus");
+        const int statusTop = status->mapTo(f.window.get(), QPoint(0, 0)).y();
+        f.window->action("mnuBiofeedback")->trigger();
+        QTest::qWait(50);
+        QWidget* area = f.window->findChild<QWidget*>("popupArea");
+        ui::BfPanel* bf = f.window->bfPanel();
+        QVERIFY(bf->isVisible());
+        QCOMPARE(area->height(), bf->height());  // all of it, nothing to scroll
+        const int areaBottom = area->mapTo(f.window.get(), QPoint(0, area->height())).y();
+        QVERIFY(status->mapTo(f.window.get(), QPoint(0, 0)).y() >= areaBottom);
+        bf->cancelButton()->click();
+        QTest::qWait(50);
+        QVERIFY(!area->isVisible());
+        QCOMPARE(status->mapTo(f.window.get(), QPoint(0, 0)).y(), statusTop);
     }
 
     void theTableTakesTheRowsTheScreenHasRoomFor() {

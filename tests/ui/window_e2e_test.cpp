@@ -250,6 +250,53 @@ class WindowE2eTest : public QObject {
         QCOMPARE(placeOf(editor->runButton(3)), cancel);
     }
 
+    void theRunButtonsStayPutAsTheSpecialEditorsComeAndGo() {
+        Sim sim;
+        START_SIM(sim);
+        UiFixture f;
+        newSession(f, "30");
+        f.window->toolbarClick(11, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(kinds(sim.frames()).contains("preview"), 3000);
+        QTest::qWait(100);
+        QWidget* window = f.window.get();
+        auto placeOf = [window](QWidget* w) { return w->mapTo(window, QPoint(0, 0)); };
+        ui::EditorPanel* editor = f.window->editorPanel();
+        QPoint places[4];
+        for (int i = 0; i < 4; ++i)
+            places[i] = placeOf(editor->runButton(i));
+        auto stayed = [&] {
+            for (int i = 0; i < 4; ++i)
+                if (placeOf(editor->runButton(i)) != places[i]) return false;
+            return true;
+        };
+        // Each editor opens over the session, its extra controls too, and
+        // the run buttons stay uncovered and where they were.
+        ui::BfPanel* bf = f.window->bfPanel();
+        for (const char* command : {"mnuSupplemental", "mnuBiofeedback"}) {
+            f.window->action(command)->trigger();
+            QTest::qWait(100);
+            QVERIFY2(stayed(), command);
+        }
+        QVERIFY(bf->isVisible());
+        QTest::mouseClick(bf->findChild<QLabel*>("lblAddCtrls"), Qt::LeftButton);
+        QVERIFY(bf->findChild<QWidget*>("fraAddCtrls")->isVisible());
+        QTest::qWait(100);
+        QVERIFY(stayed());
+        QWidget* area = f.window->findChild<QWidget*>("popupArea");
+        QVERIFY(area->isAncestorOf(bf));
+        const QRect lowerRow(placeOf(editor->lowerRow()), editor->lowerRow()->size());
+        QVERIFY(!QRect(placeOf(area), area->size()).intersects(lowerRow));
+        // Where the room is short the editor scrolls to the controls just shown.
+        auto* okay = bf->findChild<QPushButton*>("cmdAddCtrlsOkay");
+        QVERIFY(QRect(placeOf(area), area->size()).contains(QRect(placeOf(okay), okay->size())));
+        // A run closes the editor: "Cancel" is still under the pointer.
+        editor->runButton(2)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(f.window->progressPanel()->isVisible(), 2000);
+        QVERIFY(!bf->isVisible());
+        QTest::qWait(100);
+        QVERIFY(stayed());
+    }
+
     void aSpecialSegmentStaysDisabledWhenViewingStarts() {
         Sim sim;
         START_SIM(sim);
