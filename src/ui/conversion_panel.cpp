@@ -37,6 +37,7 @@ ConversionPanel::ConversionPanel(QWidget* parent) : QFrame(parent) {
 
 void ConversionPanel::started(int total) {
     caption_->show();
+    fileName_->show();
     bar_->setRange(0, total > 0 ? total : 1);
     bar_->setValue(0);
     text_->setText(tr("Converting file..."));
@@ -71,7 +72,10 @@ void ConversionPanel::showRunView(const link::RunView& view) {
         hide();
         return;
     }
+    // A run shows only its bar and text, small enough to sit over the
+    // session's times.
     caption_->hide();
+    fileName_->hide();
     fileName_->clear();
     fileName_->setToolTip({});
     bar_->setRange(0, 100);

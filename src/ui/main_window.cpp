@@ -151,8 +151,10 @@ void MainWindow::buildPanels(QVBoxLayout* layout) {
     // They cover the table, and the editor's values if they need more room,
     // never its lower row with the run buttons: those stay where they are as
     // the editors come and go.
-    auto* popups = new OverlayArea(
-        popupSlot, view_, {view_->editorPanel(), view_->editorPanel()->lowerRow()}, central_);
+    auto* popups = new OverlayArea(popupSlot, view_,
+                                   {{view_->editorPanel()}, {view_->editorPanel()->lowerRow()}},
+                                   OverlayArea::Short::Scroll, central_);
+    popups->setObjectName("popupArea");
     popups->addPanel(bfPanel_);
     popups->addPanel(ssPanel_);
     buildTimeline(layout);
@@ -162,9 +164,17 @@ void MainWindow::buildPanels(QVBoxLayout* layout) {
     status_->setObjectName("fraStatus");
     statusRow->addWidget(status_, 1);
     layout->addLayout(statusRow);
-    // A run's progress and the conversion of old sessions share one panel.
+    // A run's progress and the conversion of old sessions share one panel. It
+    // shows over the session's times and the status line, below the run
+    // buttons, so that they stay where they are as a run starts and ends;
+    // where it needs more room it takes it in the column.
     progressPanel_ = new ConversionPanel(central_);
-    layout->addWidget(progressPanel_);
+    auto* progressSlot = new QWidget(central_);
+    layout->addWidget(progressSlot);
+    auto* progress = new OverlayArea(progressSlot, view_->timesPanel(), {{status_, true}},
+                                     OverlayArea::Short::Dock, central_);
+    progress->setObjectName("progressArea");
+    progress->addPanel(progressPanel_);
     adcPanel_ = new SensorViewPanel(d.link.sensorView(), central_);
     layout->addWidget(adcPanel_);
     codePanel_ = new BufferCodePanel(central_);

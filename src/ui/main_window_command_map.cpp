@@ -247,11 +247,6 @@ void MainWindow::showViewing(bool on) {
         setToolbarCaption(view, tr("View Realtime"),
                           tr("Click for realtime viewing of editor data"));
     buttons_[11]->setLive(on);
-    // A run's progress shows and goes below the run buttons: while they are
-    // there its room stays, so the buttons never move under the pointer.
-    QSizePolicy policy = progressPanel_->sizePolicy();
-    policy.setRetainSizeWhenHidden(on);
-    progressPanel_->setSizePolicy(policy);
 }
 
 void MainWindow::applyEngineeringMode(bool on) {

@@ -7,15 +7,19 @@
 
 namespace lumivex::ui {
 namespace {
-// The gap kept above `until`, as between the frames of the column.
+// The gap kept above a stop, as between the frames of the column.
 constexpr int kGap = 6;
-// Below this the panel would be too small to use: it then covers more.
+// Below this a panel would be too small to use: it then covers more.
 constexpr int kLeastHeight = 120;
 }  // namespace
 
-OverlayArea::OverlayArea(QWidget* slot, QWidget* over, QVector<QWidget*> stops, QWidget* parent)
-    : QScrollArea(parent), slot_(slot), over_(over), stops_(std::move(stops)) {
-    setObjectName("popupArea");
+OverlayArea::OverlayArea(QWidget* slot, QWidget* over, QVector<Stop> stops, Short whenShort,
+                         QWidget* parent)
+    : QScrollArea(parent),
+      slot_(slot),
+      over_(over),
+      stops_(std::move(stops)),
+      whenShort_(whenShort) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     content_ = new QWidget;
@@ -30,8 +34,10 @@ OverlayArea::OverlayArea(QWidget* slot, QWidget* over, QVector<QWidget*> stops, 
     content_->setAutoFillBackground(true);
     slot_->hide();
     hide();
-    for (QWidget* w : {over_, stops_.back(), content_})
-        w->installEventFilter(this);
+    over_->installEventFilter(this);
+    content_->installEventFilter(this);
+    for (const Stop& s : stops_)
+        s.widget->installEventFilter(this);
 }
 
 void OverlayArea::addPanel(QWidget* panel) {
@@ -47,10 +53,8 @@ bool OverlayArea::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::HideToParent:
             // A panel is there, or gone, at once; where it sits exactly is
             // known once the layouts have run.
-            if (panels_.contains(watched) || watched == stops_.back()) {
-                place();
-                placeLater();
-            }
+            place();
+            placeLater();
             break;
         case QEvent::Move:
         case QEvent::Resize:
@@ -83,17 +87,23 @@ void OverlayArea::place() {
     content_->layout()->activate();
     const int wanted = content_->sizeHint().height();
     QWidget* parent = parentWidget();
+    const bool stopsShown = std::all_of(stops_.begin(), stops_.end(), [parent](const Stop& s) {
+        return s.widget->isVisibleTo(parent);
+    });
+    // The whole room down to a stop, so that the panel's edge runs between
+    // the frames below, not through one of them.
+    const QPoint top = over_->mapTo(parent, QPoint(0, 0));
+    int room = 0;
+    for (const Stop& s : stops_) {
+        const int edge = s.below ? s.widget->mapTo(parent, QPoint(0, s.widget->height())).y()
+                                 : s.widget->mapTo(parent, QPoint(0, 0)).y() - kGap;
+        room = edge - top.y();
+        if (room >= wanted) break;
+    }
     QRect area;
-    if (stops_.back()->isVisibleTo(parent)) {
+    if (stopsShown && (room >= wanted || whenShort_ == Short::Scroll)) {
         slot_->hide();
-        // The whole room down to a stop, so that the panel's edge runs
-        // between the frames below, not through one of them.
-        const QPoint top = over_->mapTo(parent, QPoint(0, 0));
-        int room = 0;
-        for (QWidget* stop : stops_) {
-            room = std::max(stop->mapTo(parent, QPoint(0, 0)).y() - kGap - top.y(), kLeastHeight);
-            if (room >= wanted) break;
-        }
+        if (room < wanted) room = std::max(room, kLeastHeight);
         area = QRect(top, QSize(over_->width(), room));
     } else {
         slot_->setFixedHeight(wanted);

@@ -5,17 +5,26 @@
 
 namespace lumivex::ui {
 
-// Panels shown over the session rather than in the window's column. While the
-// session is shown they cover `over` from its top down to the first of
-// `stops` that leaves them room enough, or to the last, scrolling within that
-// room if they need more; nothing below them (the run buttons above all)
-// moves as they come and go. With no session shown (the last stop hidden)
-// there is nothing to keep in place: `slot`, an empty widget of the column
-// just above `over`, takes the panel's height and the panel covers it.
+// Panels shown over part of the window rather than in its column, so that
+// what lies below them (the run buttons above all) does not move as they come
+// and go. They cover `over` from its top down to the first of `stops` that
+// leaves them room enough. Where even the last leaves too little, they either
+// scroll within that room (`Short::Scroll`) or take their room in the column
+// (`Short::Dock`): `slot`, an empty widget of the column, then takes the
+// panel's height and the panel covers it. They are docked too while a stop is
+// hidden (no session shown: nothing to keep in place).
 class OverlayArea : public QScrollArea {
     Q_OBJECT
   public:
-    OverlayArea(QWidget* slot, QWidget* over, QVector<QWidget*> stops, QWidget* parent);
+    // A limit: the top edge of a widget, or its bottom edge (`below`).
+    struct Stop {
+        QWidget* widget;
+        bool below = false;
+    };
+    enum class Short { Scroll, Dock };
+
+    OverlayArea(QWidget* slot, QWidget* over, QVector<Stop> stops, Short whenShort,
+                QWidget* parent);
 
     // Adds a panel that shows and hides itself; at most one shows at a time.
     void addPanel(QWidget* panel);
@@ -29,7 +38,8 @@ class OverlayArea : public QScrollArea {
 
     QWidget* slot_;
     QWidget* over_;
-    QVector<QWidget*> stops_;
+    QVector<Stop> stops_;
+    Short whenShort_;
     QWidget* content_;
     QVector<QWidget*> panels_;
     bool pending_ = false;

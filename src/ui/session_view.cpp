@@ -118,6 +118,7 @@ void SessionView::buildEditor() {
 
 void SessionView::buildTimePanel() {
     auto* panel = new QFrame(this);
+    timesPanel_ = panel;
     panel->setObjectName("fraTimeManager");
     panel->setFrameShape(QFrame::StyledPanel);
     auto* g = new QGridLayout(panel);

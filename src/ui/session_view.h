@@ -59,6 +59,7 @@ class SessionView : public QWidget {
     SessionGrid* grid() const { return grid_; }
     QSlider* segmentSelector() const { return vslider_; }
     EditorPanel* editorPanel() const { return editorPanel_; }
+    QWidget* timesPanel() const { return timesPanel_; }
     QString totalTimeText() const;
     QString selectedTimeText() const;
 
@@ -107,6 +108,7 @@ class SessionView : public QWidget {
     QSlider* vslider_ = nullptr;
     QSpinBox* segmentBox_ = nullptr;
     EditorPanel* editorPanel_ = nullptr;
+    QWidget* timesPanel_ = nullptr;
     QLabel* sessionName_ = nullptr;
     QLabel* totalTime_ = nullptr;
     QLabel* selectedTime_ = nullptr;

@@ -231,9 +231,13 @@ class WindowE2eTest : public QObject {
         auto* repeat = f.window->findChild<ui::RepeatDelayPanel*>();
         if (!repeat->dontRepeat()->isChecked()) repeat->dontRepeat()->click();
         repeat->okay()->click();
+        QTest::qWait(50);
+        const int rows = f.window->grid()->visibleRows();
         f.window->toolbarClick(11, 1);
         QTRY_VERIFY_WITH_TIMEOUT(kinds(sim.frames()).contains("preview"), 3000);
         QTest::qWait(100);  // the window has laid itself out for the run buttons
+        // No room is kept for the progress: it takes none from the table.
+        QCOMPARE(f.window->grid()->visibleRows(), rows);
         QWidget* window = f.window.get();
         auto placeOf = [window](QWidget* w) { return w->mapTo(window, QPoint(0, 0)); };
         ui::EditorPanel* editor = f.window->editorPanel();
@@ -244,6 +248,11 @@ class WindowE2eTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible(), 2000);
         QTest::qWait(100);
         QCOMPARE(placeOf(editor->runButton(3)), cancel);
+        // It shows whole, below the editor.
+        QVERIFY(placeOf(progress).y() >= placeOf(editor).y() + editor->height());
+        QWidget* area = f.window->findChild<QWidget*>("progressArea");
+        QVERIFY(QRect(placeOf(area), area->size())
+                    .contains(QRect(placeOf(progress), progress->size())));
         QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), 4000);  // the run ended
         QTest::qWait(100);
         QCOMPARE(placeOf(editor->runButton(2)), run);
