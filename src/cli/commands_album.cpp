@@ -8,6 +8,7 @@
 #include "cli.h"
 #include "options.h"
 #include "platform/files.h"
+#include "platform/numtext.h"
 #include "session/segment_record.h"
 
 namespace lumivex::cli {
@@ -15,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using album::Album;
 using album::LoadStatus;
+using platform::countOf;
 
 // ---- the album as the command line loads it ----------------------------------
 
@@ -125,8 +127,8 @@ std::optional<fs::path> sessionToAdd(const std::string& name) {
 }
 
 void printSize(std::ostream& out, const Album& album) {
-    out << album.name() << ": " << album.count() << " sessions, raw image size " << album.rawSize()
-        << " bytes of " << album::kImageCapacity << "\n";
+    out << album.name() << ": " << countOf(album.count(), "session") << ", raw image size "
+        << album.rawSize() << " bytes of " << album::kImageCapacity << "\n";
 }
 
 void printAlbum(std::ostream& out, const Album& album) {
@@ -285,8 +287,8 @@ int runAlbum(Context& ctx, const Args& args, const Command& cmd) {
 // `listed` sessions: the others were named as they were dropped.
 int leftOut(Context& ctx, const std::string& albumFile, int used, int listed) {
     if (used >= listed) return kOk;
-    ctx.err << albumFile << ": " << listed - used << " of " << listed << " sessions left out; "
-            << (used ? "the others were used" : "nothing was sent") << "\n";
+    ctx.err << albumFile << ": " << listed - used << " of " << countOf(listed, "session")
+            << " left out; " << (used ? "the others were used" : "nothing was sent") << "\n";
     return used ? kLeftOut : kBadFile;
 }
 
@@ -306,7 +308,7 @@ int runInclude(Context& ctx, const Args& args, const Command& cmd) {
     album::BuildResult r = album::makeIncludeFile(album, folder, ctx.prompter);
     switch (r.status) {
         case album::BuildStatus::IncludeWritten:
-            ctx.out << r.includeFile.string() << ": " << r.sessions << " sessions\n";
+            ctx.out << r.includeFile.string() << ": " << countOf(r.sessions, "session") << "\n";
             return leftOut(ctx, p.arguments()[0], r.sessions, listed);
         case album::BuildStatus::NoSessions:
             return leftOut(ctx, p.arguments()[0], 0, listed);

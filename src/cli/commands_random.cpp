@@ -6,11 +6,13 @@
 #include "editing/randomizer.h"
 #include "editing/segment_editor.h"
 #include "options.h"
+#include "platform/numtext.h"
 #include "session/old_format.h"
 #include "session/segment_table.h"
 
 namespace lumivex::cli {
 namespace {
+using platform::countOf;
 using session::SegmentTable;
 
 // ---- randomize ---------------------------------------------------------------
@@ -113,9 +115,9 @@ int runConvertOld(Context& ctx, const Args& args, const Command& cmd) {
         ctx.out << "skipped: " << s.string() << "\n";
     for (const auto& f : report.failed)
         ctx.err << f.file.string() << ": " << f.error << "\n";
-    ctx.out << report.sessionsWritten.size() << " sessions converted, "
-            << report.albumsWritten.size() << " albums converted, " << report.skipped.size()
-            << " skipped";
+    ctx.out << countOf(report.sessionsWritten.size(), "session") << " converted, "
+            << countOf(report.albumsWritten.size(), "album") << " converted, "
+            << report.skipped.size() << " skipped";
     switch (report.end) {
         case session::ConversionReport::End::Finished:
             ctx.out << "\n";

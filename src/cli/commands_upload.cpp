@@ -12,6 +12,7 @@
 #include "command_link.h"
 #include "helpers.h"
 #include "options.h"
+#include "platform/numtext.h"
 #include "session/file_name.h"
 #include "sound/sound_send.h"
 
@@ -19,6 +20,7 @@ namespace lumivex::cli {
 namespace {
 namespace fs = std::filesystem;
 using album::Album;
+using platform::countOf;
 
 // ---- the link for an upload ------------------------------------------------------
 
@@ -151,11 +153,12 @@ int runUploadSessions(Context& ctx, const Args& args, const Command& cmd) {
     switch (r.status) {
         case album::BuildStatus::Sent:
             if (r.sessions == 0) {
-                ctx.out << "Erased the utility area (" << r.dataPackets << " data packets).\n";
+                ctx.out << "Erased the utility area (" << countOf(r.dataPackets, "data packet")
+                        << ").\n";
                 return kOk;
             }
-            ctx.out << "Sent " << r.sessions << " sessions in " << r.dataPackets
-                    << " data packets to the " << area << " area.\n";
+            ctx.out << "Sent " << countOf(r.sessions, "session") << " in "
+                    << countOf(r.dataPackets, "data packet") << " to the " << area << " area.\n";
             return sessionsLeftOut(ctx, p.arguments()[0], r.sessions, listed);
         case album::BuildStatus::NoSessions:
             return sessionsLeftOut(ctx, p.arguments()[0], 0, listed);
@@ -216,8 +219,8 @@ int runUploadSound(Context& ctx, const Args& args, const Command& cmd) {
     dev.upload.finish();
     up.endProgress();
     if (!whole) return endedEarly(ctx, dev.link);
-    ctx.out << "Sent " << std::min<std::size_t>(files.size(), 4) << " sound tables in "
-            << list.size() << " packets.\n";
+    ctx.out << "Sent " << countOf(std::min<std::size_t>(files.size(), 4), "sound table") << " in "
+            << countOf(list.size(), "packet") << ".\n";
     return kOk;
 }
 
@@ -257,8 +260,8 @@ int runUploadCode(Context& ctx, const Args& args, const Command& cmd) {
     up.endProgress();
     switch (r.status) {
         case album::CodeUploadStatus::Sent:
-            ctx.out << "Sent " << r.sections << " sections in " << r.dataPackets
-                    << " data packets.\n";
+            ctx.out << "Sent " << countOf(r.sections, "section") << " in "
+                    << countOf(r.dataPackets, "data packet") << ".\n";
             return kOk;
         case album::CodeUploadStatus::NothingToSend:
             ctx.err << "No checked section holds records: nothing was sent.\n";

@@ -9,7 +9,7 @@ cd "$work"
 
 # ---- album: create, edit, measure ----------------------------------------------
 out=$("$CLI" album My.LA2 --add s.LX2); check "album exits 0" 0 $?
-check "album prints its size" "My.LA2: 1 sessions, raw image size 19 bytes of 19968" "$(echo "$out" | tail -1)"
+check "album prints its size" "My.LA2: 1 session, raw image size 19 bytes of 19968" "$(echo "$out" | tail -1)"
 check "album file: full paths, CR LF" "$work/s.LX2"$'\r' "$(cat My.LA2)"
 "$CLI" album My.LA2 --add s.LX2 s.LX2 >/dev/null; check "add two more" 0 $?
 check "three lines" 3 "$(wc -l <My.LA2)"

@@ -88,7 +88,7 @@ if command -v script >/dev/null; then
     "$CLI" new p.LX2 -n 200 >/dev/null && "$CLI" album P.LA2 --add p.LX2 >/dev/null
     script -qec "'$CLI' upload-sessions P.LA2 --area utility --wire p.bin" /dev/null >tty.txt
     grep -q "Uploading" tty.txt; check "a bar on the terminal" 0 $?
-    tr -d '\r' <tty.txt | grep -q '^Sent 1 sessions'; check "the summary starts its own line" 0 $?
+    tr -d '\r' <tty.txt | grep -q '^Sent 1 session in'; check "the summary starts its own line" 0 $?
 fi
 
 # ---- print --size beyond use is refused, not an empty PDF ------------------------------

@@ -47,7 +47,7 @@ for c in "${cases[@]}"; do
     timeout 20 "$CLI" "${words[@]}" >out 2>err
     check "$command exits $want" "$want" $?
     grep -q "bad.LX2 has improper format" err || { echo "FAIL: $command: unusable session not named: $(cat err)"; fail=1; }
-    grep -q "sessions left out" err || { echo "FAIL: $command: left out not said: $(cat err)"; fail=1; }
+    grep -qE "sessions? left out" err || { echo "FAIL: $command: left out not said: $(cat err)"; fail=1; }
 done
 check "the include file holds the usable session" "TopSeshnNum	Equ	1"$'\r' "$(head -1 app/Mixed.inc)"
 

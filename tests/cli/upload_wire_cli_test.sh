@@ -19,7 +19,7 @@ with open('s4.lts', 'wb') as f:
 PY
 timeout 20 "$CLI" upload-code s4.lts --wire s4.bin >out 2>err; rc=$?
 [ $rc -eq 0 ] || { echo "FAIL: section-4 code upload exit $rc (124: it never ended)"; cat err; fail=1; }
-grep -q "Sent 1 sections in 1 data packets." out || { echo "FAIL: section-4 report: $(cat out)"; fail=1; }
+grep -q "Sent 1 section in 1 data packet." out || { echo "FAIL: section-4 report: $(cat out)"; fail=1; }
 hex=$(od -An -tx1 -v s4.bin | tr -d ' \n')
 # Start, Address 0xDD80, one Data packet of bytes 0..63, End with a count of 1.
 data=$(python3 -c 'd=list(range(64)); s=0xA3+0x8A+1+sum(d); print(bytes([0xA3,0x8A,1]+d+[s>>8,s&255]).hex())')

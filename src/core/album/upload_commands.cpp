@@ -27,12 +27,7 @@ platform::Message unsavedSessionMessage() {
 }
 
 namespace upload_status {
-namespace {
-// "1 session", "2 sessions".
-std::string count(int n, const char* noun) {
-    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
-}
-}  // namespace
+using platform::countOf;
 
 std::string stopped() {
     return "The upload was stopped.";
@@ -43,28 +38,28 @@ std::string portLost() {
 std::string sent(Area area, int sessions, int dataPackets) {
     if (sessions == 0) return "Erased the Utility session data.";
     const char* where = area == Area::Primary ? "Primary" : "Utility";
-    return "Sent to the " + std::string(where) + " area: " + count(sessions, "session") + ", " +
-           count(dataPackets, "data packet") + ".";
+    return "Sent to the " + std::string(where) + " area: " + countOf(sessions, "session") + ", " +
+           countOf(dataPackets, "data packet") + ".";
 }
 std::string emptyAlbum() {
     return "The album lists no sessions: nothing was sent.";
 }
 std::string includeWritten(const fs::path& file, int sessions) {
-    return "Wrote " + file.string() + ": " + count(sessions, "session") + ".";
+    return "Wrote " + file.string() + ": " + countOf(sessions, "session") + ".";
 }
 std::string emptyAlbumNoInclude() {
     return "The album lists no sessions: no include file written.";
 }
 std::string codeSent(const std::string& fileName, int sections, int dataPackets) {
-    return "Sent " + fileName + ": " + count(sections, "section") + ", " +
-           count(dataPackets, "data packet") + ".";
+    return "Sent " + fileName + ": " + countOf(sections, "section") + ", " +
+           countOf(dataPackets, "data packet") + ".";
 }
 std::string noCodeRecords() {
     return "No checked section holds records: nothing was sent.";
 }
 std::string converted(const std::string& input, int records, const fs::path& code,
                       const fs::path& listing) {
-    return "Converted " + input + ": " + count(records, "record") + " in " + code.string() +
+    return "Converted " + input + ": " + countOf(records, "record") + " in " + code.string() +
            ", listing in " + listing.string() + ".";
 }
 std::string newAlbum(const std::string& name) {

@@ -127,4 +127,8 @@ std::string zeroPad(long long value, int width) {
     return s;
 }
 
+std::string countOf(long long n, std::string_view noun) {
+    return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
+}
+
 }  // namespace lumivex::platform

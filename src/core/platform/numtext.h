@@ -30,6 +30,9 @@ std::string toUpper(std::string_view text);
 bool iequals(std::string_view a, std::string_view b);
 bool iendsWith(std::string_view text, std::string_view suffix);
 
+// "1 session", "2 sessions": a count with its noun, plural unless one.
+std::string countOf(long long n, std::string_view noun);
+
 // Decimal digits padded on the left with '0' to at least `width`.
 std::string zeroPad(long long value, int width);
 
