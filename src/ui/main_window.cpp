@@ -118,7 +118,7 @@ MainWindow::~MainWindow() {
 }
 
 // The main column, top to bottom: the pop-up panels, the session view, the
-// status line and the views of the device.
+// status line, the timeline and the views of the device.
 void MainWindow::buildPanels(QVBoxLayout* layout) {
     // The program's link session comes with the program; the controller runs it for the window.
     link::DeviceLink& d = app_.linkSession().device();
@@ -157,7 +157,6 @@ void MainWindow::buildPanels(QVBoxLayout* layout) {
     popups->setObjectName("popupArea");
     popups->addPanel(bfPanel_);
     popups->addPanel(ssPanel_);
-    buildTimeline(layout);
     devices_ = new DeviceController(app_.linkSession(), app_.table, *view_, this);
     auto* statusRow = new QHBoxLayout;
     status_ = new QLabel(tr("No session open. Use File > New or File > Open."), central_);
@@ -175,6 +174,9 @@ void MainWindow::buildPanels(QVBoxLayout* layout) {
                                      OverlayArea::Short::Dock, central_);
     progress->setObjectName("progressArea");
     progress->addPanel(progressPanel_);
+    // The timeline comes below the status line, which shows the time under
+    // its pointer, and is never covered by a run's progress.
+    buildTimeline(layout);
     adcPanel_ = new SensorViewPanel(d.link.sensorView(), central_);
     layout->addWidget(adcPanel_);
     codePanel_ = new BufferCodePanel(central_);

@@ -231,6 +231,7 @@ class WindowE2eTest : public QObject {
         auto* repeat = f.window->findChild<ui::RepeatDelayPanel*>();
         if (!repeat->dontRepeat()->isChecked()) repeat->dontRepeat()->click();
         repeat->okay()->click();
+        f.window->action("mnuViewTimeline")->setChecked(true);
         QTest::qWait(50);
         const int rows = f.window->grid()->visibleRows();
         f.window->toolbarClick(11, 1);
@@ -253,6 +254,11 @@ class WindowE2eTest : public QObject {
         QWidget* area = f.window->findChild<QWidget*>("progressArea");
         QVERIFY(QRect(placeOf(area), area->size())
                     .contains(QRect(placeOf(progress), progress->size())));
+        // The timeline stays in view beside it.
+        QWidget* timeline = f.window->findChild<QWidget*>("timeline");
+        QVERIFY(timeline->isVisible());
+        QVERIFY(!QRect(placeOf(area), area->size())
+                     .intersects(QRect(placeOf(timeline), timeline->size())));
         QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), 4000);  // the run ended
         QTest::qWait(100);
         QCOMPARE(placeOf(editor->runButton(2)), run);
