@@ -22,6 +22,8 @@ OverlayArea::OverlayArea(QWidget* slot, QWidget* over, QVector<Stop> stops, Shor
       whenShort_(whenShort) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    // Not a stop of its own in the tab order: its panels' controls are.
+    setFocusPolicy(Qt::NoFocus);
     content_ = new QWidget;
     auto* layout = new QVBoxLayout(content_);
     layout->setContentsMargins(0, 0, 0, 0);
