@@ -245,6 +245,10 @@ void codeSeeds() {
     // upload waiting for ever for the end of a section no display counted.
     put("regressions", "code_file", "section4_first",
         codeFile({rec(4, 0xDD80, 4), rec(album::kEndSection, 0xF600)}));
+    // Regression: a negative load address started section 2 below 0, and the
+    // gap up to its next record was bridged with ~1.8 M filling packets.
+    put("regressions", "code_file", "negative_address",
+        codeFile({rec(2, -0x7003380, 2), rec(2, 0xCE00, 2), rec(album::kEndSection, 0xF600)}));
 }
 
 Bytes summed(int channel, int value) {

@@ -128,7 +128,10 @@ CodePlan planCodeUpload(const std::vector<CodeRecord>& records, const CodeBoxes&
                 plan.sections.clear();
                 return plan;
             }
-            if ((r.address - next) % static_cast<std::int64_t>(kDataPacket) != 0 ||
+            // Only the device's 64 KB of addresses are places: a negative
+            // load address would have the gap to the next record bridged
+            // with millions of filling packets.
+            if ((r.address - next) % static_cast<std::int64_t>(kDataPacket) != 0 || r.address < 0 ||
                 r.address + static_cast<std::int64_t>(kDataPacket) > kAddressLimit) {
                 plan.refusal =
                     refusal(fileName, " has data off its place at address " + hex(r.address));

@@ -126,6 +126,13 @@ TEST(CodePlan, GapsAreFilledAndBackwardsAddressesRefused) {
     EXPECT_FALSE(planCodeUpload({rec(1, 0x7FC0)}, {}, "fw.lts").ok());
     // Data off the packet grid cannot land at its address.
     EXPECT_FALSE(planCodeUpload({rec(1, 0x8000), rec(1, 0x8060)}, {}, "fw.lts").ok());
+    // Nor data below address 0: a section that starts at its first record's
+    // address would fill the gap up to the next one with ~1.8 M packets.
+    CodePlan below = planCodeUpload({rec(2, -0x7003380), rec(2, 0xCE00)}, {}, "fw.lts");
+    ASSERT_FALSE(below.ok());
+    EXPECT_EQ(below.refusal->text(),
+              "fw.lts has data off its place at address -7003380\r\nUpload will be terminated!");
+    EXPECT_TRUE(below.sections.empty());
 }
 
 TEST(CodeUpload, SectionsOnTheWire) {
