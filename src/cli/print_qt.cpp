@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "platform/files.h"
+#include "platform/numtext.h"
 #include "print/print_layout.h"
 #include "print/print_renderer.h"
 #include "print_page.h"
@@ -61,9 +62,9 @@ int printOnQt(Context& ctx, const PrintArgs& p, const print::Document& doc) {
     print::RenderResult result = print::printDocument(doc, sink, ctx.prompter);
     if (!result.ok) return kBadFile;
     const session::PrintFont& used = sink.usedFont();
-    ctx.out << (p.pdf.empty() ? p.printer : p.pdf) << ": " << result.pages
-            << (result.pages == 1 ? " page" : " pages") << ", font " << used.name << " "
-            << used.size << (used.bold ? " bold" : "") << (used.italic ? " italic" : "") << "\n";
+    ctx.out << (p.pdf.empty() ? p.printer : p.pdf) << ": "
+            << platform::countOf(result.pages, "page") << ", font " << used.name << " " << used.size
+            << (used.bold ? " bold" : "") << (used.italic ? " italic" : "") << "\n";
     return kOk;
 }
 

@@ -4,6 +4,7 @@
 #include "editing/own_settings.h"
 #include "editing/safety_checks.h"
 #include "editing/timeline_model.h"
+#include "platform/numtext.h"
 #include "qt_page_sink.h"
 #include "session/segment_table.h"
 #include "timeline_page.h"
@@ -42,9 +43,9 @@ int paintTimelineFile(Context& ctx, const Args&, const TimelineArgs& t) {
         return kBadFile;
     }
     const std::size_t segments = model.items().size();  // a Biofeedback pair is one
-    ctx.out << out << ": " << t.width << " x " << qt::exportHeight(t.width) << ", " << segments
-            << (segments == 1 ? " segment" : " segments") << ", " << marks.warnings.size()
-            << (marks.warnings.size() == 1 ? " warning" : " warnings") << "\n";
+    ctx.out << out << ": " << t.width << " x " << qt::exportHeight(t.width) << ", "
+            << platform::countOf(segments, "segment") << ", "
+            << platform::countOf(marks.warnings.size(), "warning") << "\n";
     return kOk;
 }
 

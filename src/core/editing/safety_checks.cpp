@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "editing/played_values.h"
+#include "platform/numtext.h"
 #include "session/session_file.h"
 #include "session/time_value.h"
 
@@ -206,8 +207,7 @@ platform::Message uploadWarningsQuestion(const std::vector<SessionWarnings>& war
     m.lines.push_back(warned.size() == 1 ? "This session has warnings:"
                                          : "These sessions have warnings:");
     for (const SessionWarnings& w : warned)
-        m.lines.push_back("  " + w.name + ": " + std::to_string(w.count) +
-                          (w.count == 1 ? " warning" : " warnings"));
+        m.lines.push_back("  " + w.name + ": " + platform::countOf(w.count, "warning"));
     m.lines.push_back("");
     m.lines.push_back("Upload anyway?");
     m.buttons = platform::Buttons::YesNo;
